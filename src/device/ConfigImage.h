@@ -1,0 +1,31 @@
+#pragma once
+
+#include "device/Reports.h"
+#include "profiles/Profile.h"
+
+#include <array>
+#include <cstdint>
+
+namespace torvik {
+
+// One profile as the mouse stores it in a slot.
+using ConfigImage = std::array<std::uint8_t, Image::Size>;
+// One page of an image on its way to the mouse (report 0x61).
+using UploadReport = std::array<std::uint8_t, UploadReportLayout::Size>;
+
+// The image of a profile: settings, LED entries, resolution steps, the button table of buttons
+// 0..5 and the macros of the macro buttons. Callers check ExceedsMacroEventLimit first: the
+// macro area of a profile over the limit does not fit, and what does not fit is left out.
+ConfigImage BuildConfigImage(const Profile& profile);
+
+// How many macro events the image of the profile carries: per macro button, the events of its
+// macro copy (none when the copy's id is not the binding's macro id), at most 128 each.
+int SentMacroEventCount(const Profile& profile);
+
+// True when the profile's macros do not fit into one image; such a profile is not sent.
+bool ExceedsMacroEventLimit(const Profile& profile);
+
+// The upload report of page 0 or 1 of an image for the given slot.
+UploadReport BuildUploadReport(const ConfigImage& image, std::uint8_t slot, int page);
+
+} // namespace torvik

@@ -1,0 +1,90 @@
+#include "ProfileCommands.h"
+
+#include "CommandLine.h"
+#include "ProfileJson.h"
+#include "device/ConfigImage.h"
+#include "profiles/DataStream.h"
+#include "profiles/ProfileFile.h"
+
+#include <cstdio>
+#include <iostream>
+
+namespace torvikctl {
+
+namespace {
+
+// The record of the given slot, filled from a profile file.
+torvik::Profile LoadProfileFile(const std::string& path, int slot) {
+    torvik::Profile profile = torvik::CreateProfileRecord(slot, "");
+    profile.filePath = path;
+    torvik::DataStream data;
+    if (!torvik::ReadWholeFile(path, data)) {
+        throw CommandError("cannot read " + path);
+    }
+    if (!torvik::ParseProfile(data, profile)) {
+        throw CommandError(path + " is not a TORVIK profile file");
+    }
+    return profile;
+}
+
+void PrintHexDump(const torvik::ConfigImage& image) {
+    constexpr std::size_t kBytesPerLine = 16;
+    for (std::size_t offset = 0; offset < image.size(); offset += kBytesPerLine) {
+        std::printf("%04zx:", offset);
+        for (std::size_t i = offset; i < offset + kBytesPerLine; ++i) {
+            std::printf(" %02x", image[i]);
+        }
+        std::printf("\n");
+    }
+}
+
+} // namespace
+
+int ShowCommand(const std::vector<std::string>& rawArgs) {
+    const Arguments args(rawArgs, {});
+    if (args.Help()) {
+        std::cout << "usage: torvikctl show PROFILE_FILE\n\nPrints the profile's fields as JSON.\n";
+        return kExitOk;
+    }
+    const std::string path = args.Positionals(1, 1)[0];
+    std::cout << ProfileToJson(LoadProfileFile(path, 0));
+    return kExitOk;
+}
+
+int ImageCommand(const std::vector<std::string>& rawArgs) {
+    const Arguments args(rawArgs, {"--slot"});
+    if (args.Help()) {
+        std::cout << "usage: torvikctl image PROFILE_FILE [--slot N]\n\n"
+                     "Prints the 2048-byte image the mouse receives for the profile in slot N\n"
+                     "(0..4, default 0), 16 bytes a line with the offset first.\n";
+        return kExitOk;
+    }
+    const int slot = SlotOption(args);
+    const std::string path = args.Positionals(1, 1)[0];
+    const torvik::Profile profile = LoadProfileFile(path, slot);
+    if (torvik::ExceedsMacroEventLimit(profile)) {
+        std::cerr << "torvikctl: warning: the profile's macros hold "
+                  << torvik::SentMacroEventCount(profile) << " events; the mouse takes at most "
+                  << torvik::kMaxSentMacroEvents << ", so it would refuse this image\n";
+    }
+    PrintHexDump(torvik::BuildConfigImage(profile));
+    return kExitOk;
+}
+
+int NewProfileCommand(const std::vector<std::string>& rawArgs) {
+    const Arguments args(rawArgs, {"--slot"});
+    if (args.Help()) {
+        std::cout << "usage: torvikctl new-profile OUT_FILE [--slot N]\n\n"
+                     "Writes a default profile file for slot N (0..4, default 0), named "
+                     "\"ProfileN+1\".\n";
+        return kExitOk;
+    }
+    const int slot = SlotOption(args);
+    const std::string path = args.Positionals(1, 1)[0];
+    if (!torvik::SaveProfile(torvik::CreateProfileRecord(slot, ""), path)) {
+        throw CommandError("cannot write " + path);
+    }
+    return kExitOk;
+}
+
+} // namespace torvikctl
