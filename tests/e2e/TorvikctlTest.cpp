@@ -1,0 +1,131 @@
+#include "Process.h"
+#include "TestFiles.h"
+#include "device/ConfigImage.h"
+#include "profiles/ProfileFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace torvik;
+using testing::HasSubstr;
+
+namespace {
+
+test::ProcessResult Ctl(const std::vector<std::string>& args) {
+    return test::RunProcess(TORVIKCTL, args);
+}
+
+std::vector<std::uint8_t> ParseHexDump(const std::string& dump) {
+    std::vector<std::uint8_t> bytes;
+    std::istringstream lines(dump);
+    std::string line;
+    for (std::size_t expectedOffset = 0; std::getline(lines, line); expectedOffset += 16) {
+        std::istringstream fields(line);
+        std::string offset;
+        fields >> offset;
+        EXPECT_EQ(offset, [&] {
+            char text[8];
+            std::snprintf(text, sizeof text, "%04zx:", expectedOffset);
+            return std::string(text);
+        }());
+        int count = 0;
+        for (std::string byte; fields >> byte; ++count) {
+            bytes.push_back(static_cast<std::uint8_t>(std::stoul(byte, nullptr, 16)));
+        }
+        EXPECT_EQ(count, 16) << line;
+    }
+    return bytes;
+}
+
+TEST(Torvikctl, NewProfileWritesTheDefaultFileOfItsSlot) {
+    test::TempFolder folder;
+    ASSERT_EQ(Ctl({"new-profile", folder / "p1.profile"}).exitCode, 0);
+    EXPECT_EQ(test::ReadBytes(folder / "p1.profile"),
+              test::ReadBytes(test::DataFile("profiles/default1.profile")));
+
+    ASSERT_EQ(Ctl({"new-profile", folder / "p4.profile", "--slot", "3"}).exitCode, 0);
+    Profile loaded;
+    ASSERT_TRUE(LoadProfile(folder / "p4.profile", loaded));
+    EXPECT_EQ(loaded.name, u"Profile4");
+}
+
+TEST(Torvikctl, ImagePrintsTheImageOfTheChosenSlot) {
+    test::TempFolder folder;
+    Profile profile;
+    profile.name = u"Sniper";
+    profile.buttons[2] = {2, ButtonFunction::SingleKey, 0x74, ButtonFunction::ScrollClick};
+    ASSERT_TRUE(SaveProfile(profile, folder / "s.profile"));
+
+    const test::ProcessResult result = Ctl({"image", folder / "s.profile", "--slot", "2"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::uint8_t> bytes = ParseHexDump(result.out);
+    ASSERT_EQ(bytes.size(), 2048u);
+    EXPECT_EQ(bytes[0], 2) << "slot byte";
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 8), std::string("Sniper\0", 7));
+    EXPECT_EQ(bytes[0x65 + 14], 0x02);
+    EXPECT_EQ(bytes[0x65 + 15], 0x3E) << "F5";
+    profile.slot = 2;
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), BuildConfigImage(profile).begin()));
+}
+
+TEST(Torvikctl, ShowPrintsTheFieldsAsJson) {
+    test::TempFolder folder;
+    Profile profile;
+    profile.name = u"Say \"hi\"\\";
+    profile.definedModeValue = -5;
+    profile.color4 = 0x00FF8000; // blue 0xFF, green 0x80, red 0
+    profile.macros[3] = {u"Fire", 16, {{1, 0x41, 0, 100}}};
+    ASSERT_TRUE(SaveProfile(profile, folder / "s.profile"));
+
+    const test::ProcessResult result = Ctl({"show", folder / "s.profile"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr(R"("name": "Say \"hi\"\\")"));
+    EXPECT_THAT(result.out, HasSubstr(R"("definedModeValue": -5)"));
+    EXPECT_THAT(result.out, HasSubstr(R"("color4": {"value": 16744448, "rgb": "#0080FF"})"));
+    EXPECT_THAT(result.out, HasSubstr(R"("dpi3X": 7000)"));
+    EXPECT_THAT(result.out, HasSubstr(R"({"index": 5, "function": 7, "param": 0})"));
+    EXPECT_THAT(result.out, HasSubstr(R"({"kind": 1, "code": 65, "state": 0, "delay": 100})"));
+}
+
+TEST(Torvikctl, ErrorsGiveOneLineAndTheirExitCode) {
+    test::TempFolder folder;
+    test::WriteBytes(folder / "file", {1});
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, 2, "usage: torvikctl COMMAND"},
+        {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        {{"image"}, 2, "missing argument"},
+        {{"image", "a", "b"}, 2, "unexpected argument b"},
+        {{"image", "a", "--slot", "5"}, 2, "--slot takes a slot number from 0 to 4"},
+        {{"show", "a", "--slot"}, 2, "unknown option --slot"},
+        {{"new-profile", "a", "--slot"}, 2, "--slot needs a value"},
+        {{"show", folder / "missing.profile"}, 1, "cannot read"},
+        {{"show", test::DataFile("profiles/foreign-header.profile")},
+         1,
+         "is not a TORVIK profile file"},
+        {{"image", folder.str()}, 1, "cannot read"},
+        {{"new-profile", folder / "file/x.profile"}, 1, "cannot write"},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult result = Ctl(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.message;
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_TRUE(result.out.empty()) << c.message;
+    }
+}
+
+TEST(Torvikctl, EveryCommandHasHelp) {
+    for (const char* command : {"image", "show", "new-profile"}) {
+        const test::ProcessResult result = Ctl({command, "--help"});
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_THAT(result.out, HasSubstr(std::string("usage: torvikctl ") + command));
+    }
+    EXPECT_THAT(Ctl({"--help"}).out, HasSubstr("new-profile"));
+}
+
+} // namespace
