@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the profile file reader, then checks that what it read survives a
 // write and a second read unchanged.
-#include <cstdlib>
-
 #include "profiles/ProfileFile.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     torvik::DataStream in(std::vector<std::uint8_t>(data, data + size));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "macros/Macro.h"
+#include "profiles/DataStream.h"
+
+#include <string>
+#include <vector>
+
+namespace torvik {
+
+// Macro file: name string, id, viewRect, event count, then one record per event.
+// List file: macro count, then the full path of every macro file as a string (UTF-16 of the
+// UTF-8 path). Neither has a signature, version or checksum.
+inline constexpr const char* kMacroListFileName = "macroList.dat";
+inline constexpr const char* kMacroFileExtension = ".macro";
+
+// Event record: kind u8, code u16, state u8, delay i32, rect 4 x i32, selected i32, serial u32.
+inline constexpr std::int32_t kEventRecordSize = 32;
+static_assert(1 + 2 + 1 + 4 + sizeof(Rect32) + 4 + 4 == kEventRecordSize);
+
+DataStream WriteMacroFile(const CMacro& macro);
+
+// Clears the macro's events, then reads name, id, viewRect and the events into it. A count of 0
+// or less means no events; otherwise records are read while whole ones remain, so a file cut
+// short keeps the events it fully holds and a huge count costs no more than the data present.
+// False when the data ends before the event count: the file is not a macro then.
+bool ReadMacroFile(DataStream& stream, CMacro& macro);
+
+DataStream BuildMacroList(const std::vector<std::string>& paths);
+
+// The paths of a list file, in order. A count of 0 or less gives none; entries are read while
+// whole strings remain, so the count never sizes anything by itself.
+std::vector<std::string> ParseMacroList(DataStream& stream);
+
+} // namespace torvik

@@ -1,0 +1,209 @@
+#include "macros/MacroSet.h"
+
+#include "macros/FolderSwap.h"
+#include "macros/MacroFile.h"
+#include "profiles/Folders.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace torvik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Tolerates "Macros/" so that the staging folder lands beside the folder, not inside it.
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::status(path, ec));
+}
+
+bool SyncFolder(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// A staging folder left by an interrupted save is ours to delete; anything else at that path is
+// not, and blocks the save.
+bool ClearStaging(const std::string& staging) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(staging, ec);
+    if (!fs::exists(status))
+        return true;
+    if (!fs::is_directory(status))
+        return false;
+    fs::remove_all(staging, ec);
+    return !ec;
+}
+
+} // namespace
+
+MacroSet::MacroSet(MacroOwner* owner) : owner_(owner), writer_(WriteWholeFile) {}
+
+CMacro* MacroSet::FindMacro(std::int32_t id) const {
+    auto it = std::find_if(macros_.begin(), macros_.end(),
+                           [id](const auto& macro) { return macro->id == id; });
+    return it == macros_.end() ? nullptr : it->get();
+}
+
+CMacro& MacroSet::SelectMacro(const std::u16string& name, std::int32_t id) {
+    CMacro* macro = FindMacro(id);
+    if (!macro) {
+        auto created = std::make_unique<CMacro>();
+        created->owner = owner_;
+        created->viewRect = owner_ ? owner_->ClientRect() : Rect32{};
+        created->id = id;
+        created->name = name;
+        macro = created.get();
+        macros_.push_back(std::move(created));
+    }
+    currentMacro_ = macro;
+    return *macro;
+}
+
+bool MacroSet::DeleteMacro(std::int32_t id) {
+    auto it = std::find_if(macros_.begin(), macros_.end(),
+                           [id](const auto& macro) { return macro->id == id; });
+    if (it == macros_.end())
+        return false;
+    if (it->get() == currentMacro_)
+        currentMacro_ = nullptr;
+    macros_.erase(it);
+    return true;
+}
+
+std::optional<ProfileMacro> MacroSet::CopyMacroForProfile(std::int32_t id) const {
+    const CMacro* macro = FindMacro(id);
+    if (!macro)
+        return std::nullopt;
+    ProfileMacro copy;
+    copy.name = macro->name;
+    copy.id = macro->id;
+    copy.events.reserve(macro->events.size());
+    for (const auto& event : macro->events)
+        copy.events.push_back({event.kind, event.code, event.state, event.delay});
+    return copy;
+}
+
+bool MacroSet::IsHoldMacro() const {
+    if (!currentMacro_ || currentMacro_->events.empty())
+        return false;
+    return std::none_of(
+        currentMacro_->events.begin(), currentMacro_->events.end(),
+        [](const CEventItem& event) { return event.state == std::uint8_t(EventState::Release); });
+}
+
+void MacroSet::LoadMacros() {
+    macros_.clear();
+    currentMacro_ = nullptr;
+    if (macroFolder_.empty())
+        return;
+    const std::string folder = WithoutTrailingSlashes(macroFolder_);
+    RecoverInterruptedSwap(folder);
+
+    DataStream list;
+    if (!ReadWholeFile(folder + "/" + kMacroListFileName, list))
+        return;
+    for (const auto& path : ParseMacroList(list)) {
+        // A ghost macro for an entry without a usable file would be saved back as an empty
+        // macro under its id; skipping it lets bindings to it fall back to their defaults.
+        // Only regular files are read, so an entry naming a device or a pipe cannot hang.
+        DataStream file;
+        if (!IsRegularFile(path) || !ReadWholeFile(path, file))
+            continue;
+        auto macro = std::make_unique<CMacro>();
+        macro->owner = owner_;
+        if (ReadMacroFile(file, *macro))
+            macros_.push_back(std::move(macro));
+    }
+}
+
+std::string MacroSet::MakeUniqueMacroFileName(CMacro& macro, const std::string& folder) {
+    const std::string stem = SafeFileName(macro.name);
+    std::string ones;
+    while (Exists(folder + "/" + stem + ones + kMacroFileExtension)) {
+        ones += '1';
+        macro.name += u'1';
+        if (owner_)
+            owner_->Repaint();
+    }
+    return stem + ones + kMacroFileExtension;
+}
+
+bool MacroSet::WriteAll(const std::string& staging, const std::string& folder) {
+    // The list names the files where they will be once the staging folder is switched in.
+    std::vector<std::string> paths;
+    paths.reserve(macros_.size());
+    for (const auto& macro : macros_) {
+        const std::string fileName = MakeUniqueMacroFileName(*macro, staging);
+        if (!writer_(staging + "/" + fileName, WriteMacroFile(*macro)))
+            return false;
+        paths.push_back(folder + "/" + fileName);
+    }
+    return writer_(staging + "/" + kMacroListFileName, BuildMacroList(paths));
+}
+
+bool MacroSet::SaveMacros() {
+    if (Utf8ToUtf16(macroFolder_).size() < 4)
+        return false;
+    const std::string folder = WithoutTrailingSlashes(macroFolder_);
+    const fs::path parent = fs::path(folder).parent_path();
+    if (fs::path(folder).filename().empty())
+        return false; // the root cannot be switched out
+
+    std::error_code ec;
+    if (!parent.empty()) {
+        fs::create_directories(parent, ec);
+        if (ec)
+            return false;
+    }
+    RecoverInterruptedSwap(folder);
+    if (Exists(folder) && !fs::is_directory(fs::status(folder, ec)))
+        return false;
+
+    // The staging folder starts empty, as the macro folder would after being emptied, so only
+    // names used earlier in this save are taken.
+    const std::string staging = StagingFolderFor(folder);
+    if (!ClearStaging(staging) || !fs::create_directory(staging, ec))
+        return false;
+    if (!WriteAll(staging, folder) || !SyncFolder(staging) || !SwapInFolder(staging, folder)) {
+        fs::remove_all(staging, ec);
+        return false;
+    }
+    return true;
+}
+
+MacroSet MacroSet::Snapshot() const {
+    MacroSet copy(nullptr);
+    copy.macroFolder_ = macroFolder_;
+    copy.writer_ = writer_;
+    for (const auto& macro : macros_) {
+        auto clone = std::make_unique<CMacro>(*macro);
+        clone->owner = nullptr;
+        if (macro.get() == currentMacro_)
+            copy.currentMacro_ = clone.get();
+        copy.macros_.push_back(std::move(clone));
+    }
+    return copy;
+}
+
+} // namespace torvik

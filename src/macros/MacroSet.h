@@ -1,0 +1,76 @@
+#pragma once
+
+#include "macros/Macro.h"
+#include "profiles/DataStream.h"
+#include "profiles/Profile.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvik {
+
+// The user's macros as the editor control holds them: the set in list order (load order, then
+// creation order), the macro shown, and the folder the set is saved in.
+//
+// Not thread-safe. A save on another thread works on a Snapshot() taken on the owning thread.
+class MacroSet {
+public:
+    // Writes one file; replaceable so tests can make a write fail.
+    using FileWriter = std::function<bool(const std::string& path, const DataStream& data)>;
+
+    explicit MacroSet(MacroOwner* owner = nullptr);
+
+    const std::vector<std::unique_ptr<CMacro>>& Macros() const { return macros_; }
+    CMacro* CurrentMacro() const { return currentMacro_; }
+    CMacro* FindMacro(std::int32_t id) const;
+
+    const std::string& Folder() const { return macroFolder_; }
+    void SetFolder(std::string folder) { macroFolder_ = std::move(folder); }
+    void SetFileWriter(FileWriter writer) { writer_ = std::move(writer); }
+
+    // Makes the macro with this id current, creating it (with the owner's client rectangle as
+    // its view and no events) at the end of the list when there is none. An existing macro keeps
+    // its name. The control then adjusts its scroll bar and repaints.
+    CMacro& SelectMacro(const std::u16string& name, std::int32_t id);
+    // Removes the macro with this id; the current macro becomes none when it was that one.
+    // False when no macro has the id.
+    bool DeleteMacro(std::int32_t id);
+
+    // The profile's copy of the macro with this id: name, id and every event in order.
+    std::optional<ProfileMacro> CopyMacroForProfile(std::int32_t id) const;
+
+    // True when the current macro has events and none of them is a Release.
+    bool IsHoldMacro() const;
+
+    // Replaces the set with the macros named by the folder's list file. Entries whose file is
+    // missing, not a regular file, or ends before its event count are skipped.
+    void LoadMacros();
+
+    // Writes every macro and the list file. The files go to a fresh staging folder beside the
+    // macro folder, which then takes the macro folder's place in one step; on any failure the
+    // old folder stays as it was. False when nothing was saved: a failure, or a folder path
+    // shorter than 4 characters.
+    bool SaveMacros();
+
+    // Appends "1" to the macro's name while its file name is taken in folder; returns the file
+    // name. The file name is the name made safe, plus the "1"s, plus ".macro": it never leaves
+    // folder, and every "1" changes it even when the safe name was cut short.
+    std::string MakeUniqueMacroFileName(CMacro& macro, const std::string& folder);
+
+    // A deep copy for a save or copy on another thread: no owner, so nothing reaches the control.
+    MacroSet Snapshot() const;
+
+private:
+    bool WriteAll(const std::string& staging, const std::string& folder);
+
+    MacroOwner* owner_;
+    std::vector<std::unique_ptr<CMacro>> macros_;
+    CMacro* currentMacro_ = nullptr;
+    std::string macroFolder_;
+    FileWriter writer_;
+};
+
+} // namespace torvik
