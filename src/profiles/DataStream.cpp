@@ -236,7 +236,7 @@ bool WriteWholeFile(const std::string& path, const DataStream& stream) {
     // Written beside the target and renamed over it, so a crash or a full disk never leaves a
     // half-written profile or macro file behind.
     std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
     }

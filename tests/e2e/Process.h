@@ -1,17 +1,45 @@
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace torvik::test {
 
 struct ProcessResult {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when it was killed or did not start
+    bool timedOut = false;
     std::string out;
     std::string err;
+    std::chrono::milliseconds elapsed{0};
 };
 
-// Runs a program with arguments (no shell), standard input closed, and collects its output.
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
+// Runs a program with arguments (no shell), standard input closed, and collects its output. A
+// program still running after the timeout is killed, so a hang fails the test instead of
+// blocking it.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         std::chrono::seconds timeout = std::chrono::seconds(30));
+
+// A program left running in the background (a simulator); stopped with SIGTERM when destroyed.
+class BackgroundProcess {
+public:
+    BackgroundProcess(const std::string& program, const std::vector<std::string>& args);
+    ~BackgroundProcess();
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+    bool Running();
+    // SIGTERM, then the exit code (-1 when it had to be killed).
+    int Stop();
+
+private:
+    pid_t pid_ = -1;
+    int exitCode_ = -1; // once it has ended
+};
+
+// Waits until path exists; false after the timeout.
+bool WaitForPath(const std::string& path,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 } // namespace torvik::test

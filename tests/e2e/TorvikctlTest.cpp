@@ -97,7 +97,7 @@ TEST(Torvikctl, ErrorsGiveOneLineAndTheirExitCode) {
         std::string message;
     };
     const Case cases[] = {
-        {{}, 2, "usage: torvikctl COMMAND"},
+        {{}, 2, "usage: torvikctl [--device hidraw|sim:PATH] COMMAND"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
         {{"image"}, 2, "missing argument"},
         {{"image", "a", "b"}, 2, "unexpected argument b"},
@@ -120,7 +120,8 @@ TEST(Torvikctl, ErrorsGiveOneLineAndTheirExitCode) {
 }
 
 TEST(Torvikctl, EveryCommandHasHelp) {
-    for (const char* command : {"image", "show", "new-profile"}) {
+    for (const char* command : {"image", "show", "new-profile", "info", "active", "select", "write",
+                                "apply", "surface"}) {
         const test::ProcessResult result = Ctl({command, "--help"});
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_THAT(result.out, HasSubstr(std::string("usage: torvikctl ") + command));

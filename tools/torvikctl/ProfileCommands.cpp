@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "ProfileJson.h"
 #include "device/ConfigImage.h"
+#include "device/HexDump.h"
 #include "profiles/DataStream.h"
 #include "profiles/ProfileFile.h"
 
@@ -11,9 +12,6 @@
 
 namespace torvikctl {
 
-namespace {
-
-// The record of the given slot, filled from a profile file.
 torvik::Profile LoadProfileFile(const std::string& path, int slot) {
     torvik::Profile profile = torvik::CreateProfileRecord(slot, "");
     profile.filePath = path;
@@ -26,19 +24,6 @@ torvik::Profile LoadProfileFile(const std::string& path, int slot) {
     }
     return profile;
 }
-
-void PrintHexDump(const torvik::ConfigImage& image) {
-    constexpr std::size_t kBytesPerLine = 16;
-    for (std::size_t offset = 0; offset < image.size(); offset += kBytesPerLine) {
-        std::printf("%04zx:", offset);
-        for (std::size_t i = offset; i < offset + kBytesPerLine; ++i) {
-            std::printf(" %02x", image[i]);
-        }
-        std::printf("\n");
-    }
-}
-
-} // namespace
 
 int ShowCommand(const std::vector<std::string>& rawArgs) {
     const Arguments args(rawArgs, {});
@@ -67,7 +52,7 @@ int ImageCommand(const std::vector<std::string>& rawArgs) {
                   << torvik::SentMacroEventCount(profile) << " events; the mouse takes at most "
                   << torvik::kMaxSentMacroEvents << ", so it would refuse this image\n";
     }
-    PrintHexDump(torvik::BuildConfigImage(profile));
+    std::cout << torvik::FormatHexDump(torvik::BuildConfigImage(profile));
     return kExitOk;
 }
 

@@ -1,0 +1,133 @@
+#include "device/DeviceCommands.h"
+
+#include "device/ConfigImage.h"
+#include "device/DeviceTiming.h"
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+
+namespace torvik {
+
+namespace {
+
+using Report = std::array<std::uint8_t, CommandReport::Size>;
+
+Report EmptyReport() {
+    Report report{};
+    report[0] = CommandReport::Id;
+    return report;
+}
+
+// One request, the mouse's pause, one answer: the common sequence of every 0x60 command.
+std::uint8_t Exchange(DeviceLink& link, std::uint8_t command, std::uint8_t subCommand,
+                      std::uint8_t argument, std::chrono::milliseconds pause, Report& answer) {
+    Report request = EmptyReport();
+    request[CommandReport::Command] = command;
+    request[CommandReport::SubCommand] = subCommand;
+    request[CommandReport::Argument] = argument;
+    if (!link.SendFeature(request)) {
+        return CommandStatus::Failed;
+    }
+    link.GetClock().Sleep(pause);
+    answer = EmptyReport();
+    if (!link.ReceiveFeature(answer)) {
+        return CommandStatus::Failed;
+    }
+    return CommandStatus::Done;
+}
+
+} // namespace
+
+std::uint8_t ReadDeviceInfo(DeviceLink& link, std::uint16_t& version) {
+    Report answer;
+    const std::uint8_t status =
+        Exchange(link, CommandCode::DeviceInfo, 0, 0, DeviceTiming::kDeviceInfoPause, answer);
+    if (status == CommandStatus::Done) {
+        version = static_cast<std::uint16_t>(answer[CommandReport::Result] |
+                                             answer[CommandReport::Result + 1] << 8);
+    }
+    return status;
+}
+
+std::uint8_t ReadActiveProfile(DeviceLink& link, std::uint8_t& slot) {
+    Report answer;
+    const std::uint8_t status =
+        Exchange(link, CommandCode::ActiveProfile, 0, 0, DeviceTiming::kActiveProfilePause, answer);
+    if (status != CommandStatus::Done) {
+        return status;
+    }
+    const std::uint8_t active = answer[CommandReport::Result];
+    if (active >= kSlotCount) {
+        return CommandStatus::Failed;
+    }
+    slot = active;
+    return CommandStatus::Done;
+}
+
+std::uint8_t SelectProfile(DeviceLink& link, std::uint8_t slot) {
+    Report answer;
+    return Exchange(link, CommandCode::SelectProfile, 0, slot, DeviceTiming::kSelectProfilePause,
+                    answer);
+}
+
+std::uint8_t StartSurfaceAnalysis(DeviceLink& link) {
+    Report answer;
+    return Exchange(link, CommandCode::SurfaceAnalysis, CommandCode::SurfaceAnalysisStart, 0,
+                    DeviceTiming::kSurfaceAnalysisPause, answer);
+}
+
+std::uint8_t ReadSurfaceAnalysis(DeviceLink& link, std::uint8_t& value) {
+    Report answer;
+    const std::uint8_t status =
+        Exchange(link, CommandCode::SurfaceAnalysis, CommandCode::SurfaceAnalysisRead, 0,
+                 DeviceTiming::kSurfaceAnalysisPause, answer);
+    if (status == CommandStatus::Done) {
+        value = answer[CommandReport::Result];
+    }
+    return status;
+}
+
+std::uint8_t WriteProfileImage(DeviceLink& link, const Profile& profile, std::uint8_t slot) {
+    if (ExceedsMacroEventLimit(profile)) {
+        return CommandStatus::Rejected;
+    }
+    const ConfigImage image = BuildConfigImage(profile);
+    for (int page = 0; page < UploadReportLayout::PageCount; ++page) {
+        UploadReport report = BuildUploadReport(image, slot, page);
+        const bool sent = link.SendFeature(report);
+        // The page time is taken before the send is checked: a failed page is followed by the
+        // same pause as a good one.
+        link.GetClock().Sleep(DeviceTiming::kImagePagePause);
+        if (!sent) {
+            return CommandStatus::Failed;
+        }
+        Report answer = EmptyReport();
+        if (!link.ReceiveFeature(answer)) {
+            return CommandStatus::Failed;
+        }
+    }
+    return CommandStatus::Done;
+}
+
+bool IsFirmwareOutOfDate(std::uint16_t version) {
+    return version < kMinimumFirmwareVersion;
+}
+
+std::string FirmwareVersionText(std::uint16_t version) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", version / 100.0);
+    return text;
+}
+
+int SurfaceQualityLevel(std::uint8_t quality) {
+    // The highest quality number of each level 0..9; anything above the last is level 10.
+    constexpr std::array<std::uint8_t, 10> kLevelTops = {1, 10, 15, 20, 25, 30, 35, 40, 45, 50};
+    int level = 0;
+    while (level < static_cast<int>(kLevelTops.size()) && quality > kLevelTops[level]) {
+        ++level;
+    }
+    return level;
+}
+
+} // namespace torvik

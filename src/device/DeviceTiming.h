@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+
+namespace torvik::DeviceTiming {
+
+using std::chrono::milliseconds;
+
+// A failed transfer with a retryable error is tried this many more times, with this pause before
+// each retry (two failures then a success: two pauses).
+inline constexpr int kRetries = 3;
+inline constexpr milliseconds kRetryPause{50};
+
+// An answer with the busy status is polled this many more times; after the n-th poll that is
+// still busy the pause is n x kBusyPollStep (0, 100, ..., 900 ms: 4.5 s at most).
+inline constexpr int kBusyPolls = 10;
+inline constexpr milliseconds kBusyPollStep{100};
+
+// How long the mouse needs between a request and a valid answer.
+inline constexpr milliseconds kDeviceInfoPause{50};
+inline constexpr milliseconds kActiveProfilePause{10};
+inline constexpr milliseconds kSelectProfilePause{1500};
+inline constexpr milliseconds kSurfaceAnalysisPause{10};
+inline constexpr milliseconds kImagePagePause{60}; // after each 1024-byte page
+
+// After a mouse is plugged in, before it is opened.
+inline constexpr milliseconds kArrivalPause{900};
+// The surface analysis runs this long between its start and the read of its result.
+inline constexpr std::chrono::seconds kSurfaceAnalysisTime{10};
+
+} // namespace torvik::DeviceTiming

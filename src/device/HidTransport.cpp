@@ -1,0 +1,60 @@
+#include "device/HidTransport.h"
+
+#include <array>
+#include <utility>
+
+namespace torvik {
+
+namespace {
+
+constexpr std::array<std::pair<TransportError, const char*>, 9> kNames = {{
+    {TransportError::None, "none"},
+    {TransportError::NotReady, "not-ready"},
+    {TransportError::Crc, "crc"},
+    {TransportError::WriteFault, "write-fault"},
+    {TransportError::InvalidParameter, "invalid-parameter"},
+    {TransportError::FunctionFailed, "function-failed"},
+    {TransportError::AccessDenied, "access-denied"},
+    {TransportError::NoDevice, "no-device"},
+    {TransportError::Other, "other"},
+}};
+
+} // namespace
+
+bool IsRetried(TransportError error) {
+    switch (error) {
+    case TransportError::NotReady:
+    case TransportError::Crc:
+    case TransportError::WriteFault:
+    case TransportError::InvalidParameter:
+    case TransportError::FunctionFailed:
+        return true;
+    case TransportError::None:
+    case TransportError::AccessDenied:
+    case TransportError::NoDevice:
+    case TransportError::Other:
+        return false;
+    }
+    return false;
+}
+
+const char* TransportErrorName(TransportError error) {
+    for (const auto& [kind, name] : kNames) {
+        if (kind == error) {
+            return name;
+        }
+    }
+    return "other";
+}
+
+bool ParseTransportError(const std::string& name, TransportError& error) {
+    for (const auto& [kind, kindName] : kNames) {
+        if (name == kindName) {
+            error = kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace torvik

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace torvik {
+
+// Why a feature-report transfer failed. The first five are worth a retry (the mouse was not
+// ready, a bus error, a rejected request); the rest are final.
+enum class TransportError : std::uint8_t {
+    None,
+    NotReady,
+    Crc,
+    WriteFault,
+    InvalidParameter,
+    FunctionFailed,
+    AccessDenied,
+    NoDevice,
+    Other,
+};
+
+bool IsRetried(TransportError error);
+// "none", "not-ready", "crc", "write-fault", "invalid-parameter", "function-failed",
+// "access-denied", "no-device", "other": names for options, traces and messages.
+const char* TransportErrorName(TransportError error);
+// The error of a name above; false for an unknown name.
+bool ParseTransportError(const std::string& name, TransportError& error);
+
+// One open configuration collection of the mouse.
+//
+// Buffers are whole reports: byte 0 is the report ID and the length counts it (64 for command
+// report 0x60, 1041 for configuration report 0x61). Each call blocks until the transfer is done
+// or has failed; on failure LastError() says why.
+class HidTransport {
+public:
+    virtual ~HidTransport() = default;
+
+    // Sends a feature report.
+    virtual bool SetFeature(std::span<const std::uint8_t> report) = 0;
+    // Reads a feature report: on entry byte 0 holds the report ID, on success the buffer holds
+    // the answer.
+    virtual bool GetFeature(std::span<std::uint8_t> report) = 0;
+    virtual TransportError LastError() const = 0;
+};
+
+// Why a search for the mouse gave no transport.
+enum class OpenStatus : std::uint8_t {
+    Opened,
+    NotFound,         // no configuration collection of the mouse is present
+    PermissionDenied, // it is present, but its node cannot be opened by this user
+};
+
+struct OpenResult {
+    std::unique_ptr<HidTransport> transport; // set when status is Opened
+    OpenStatus status = OpenStatus::NotFound;
+    std::string node; // the node that was found (opened or refused), for messages
+};
+
+// Finds and opens the mouse's configuration collection: hidraw, the simulator, or the
+// in-process virtual mouse.
+class DeviceBackend {
+public:
+    virtual ~DeviceBackend() = default;
+    virtual OpenResult Open() = 0;
+};
+
+} // namespace torvik

@@ -1,0 +1,48 @@
+#include "platform/DeviceSelection.h"
+
+#include "platform/hidraw/HidrawBackend.h"
+#include "platform/hidraw/UdevWatcher.h"
+#include "platform/simlink/SimBackend.h"
+#include "platform/simlink/SimWatcher.h"
+
+#include <cstdlib>
+
+namespace torvik {
+
+std::optional<DeviceSelection> DeviceSelection::Parse(const std::string& text) {
+    constexpr std::string_view kSimPrefix = "sim:";
+    if (text == "hidraw") {
+        return DeviceSelection{};
+    }
+    if (text.starts_with(kSimPrefix) && text.size() > kSimPrefix.size()) {
+        return DeviceSelection{Kind::Simulator, text.substr(kSimPrefix.size())};
+    }
+    return std::nullopt;
+}
+
+std::optional<DeviceSelection> DeviceSelection::Choose(const std::optional<std::string>& option) {
+    if (option) {
+        return Parse(*option);
+    }
+    const char* environment = std::getenv("TORVIK_DEVICE");
+    if (environment != nullptr && environment[0] != '\0') {
+        return Parse(environment);
+    }
+    return DeviceSelection{};
+}
+
+std::unique_ptr<DeviceBackend> DeviceSelection::MakeBackend() const {
+    if (kind == Kind::Simulator) {
+        return std::make_unique<SimBackend>(socketPath);
+    }
+    return std::make_unique<HidrawBackend>();
+}
+
+std::unique_ptr<DeviceWatcher> DeviceSelection::MakeWatcher() const {
+    if (kind == Kind::Simulator) {
+        return std::make_unique<SimWatcher>(socketPath);
+    }
+    return std::make_unique<UdevWatcher>();
+}
+
+} // namespace torvik

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "device/HidTransport.h"
+#include "platform/simlink/SimConnection.h"
+
+#include <memory>
+
+namespace torvik {
+
+// The mouse of a running torvik-sim: each transfer is one request on the connection and its
+// reply. A lost connection (the simulator stopped, or did not answer in time) fails every
+// transfer from then on with NoDevice, as an unplugged hidraw node does. Not thread-safe: the
+// device link serialises the transfers.
+class SimTransport : public HidTransport {
+public:
+    explicit SimTransport(std::unique_ptr<SimConnection> connection);
+
+    bool SetFeature(std::span<const std::uint8_t> report) override;
+    bool GetFeature(std::span<std::uint8_t> report) override;
+    TransportError LastError() const override { return lastError_; }
+
+private:
+    // The reply to a transfer request; nullopt, with the connection closed, when none came.
+    std::optional<SimProtocol::TransferReply> Transfer(const SimProtocol::Message& request,
+                                                       SimProtocol::MessageType replyType);
+    bool Finish(TransportError error);
+
+    std::unique_ptr<SimConnection> connection_;
+    TransportError lastError_ = TransportError::None;
+};
+
+} // namespace torvik

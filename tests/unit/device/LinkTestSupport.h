@@ -1,0 +1,156 @@
+#pragma once
+
+// A fake clock and a scripted mouse for tests of the device link and the commands.
+
+#include "device/Clock.h"
+#include "device/DeviceLink.h"
+#include "device/HidTransport.h"
+#include "device/Reports.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace torvik::test {
+
+using std::chrono::milliseconds;
+using Pauses = std::vector<milliseconds>;
+
+// Records every pause instead of waiting; Now() advances by each pause.
+class FakeClock : public Clock {
+public:
+    void Sleep(milliseconds duration) override {
+        sleeps.push_back(duration);
+        now += duration;
+    }
+    milliseconds Now() const override { return now; }
+
+    Pauses sleeps;
+    milliseconds now{0};
+};
+
+// The outcome of one scripted transfer: success (for a Get, an answer with the status byte and
+// the result bytes from offset 16) or a failure of the given kind.
+struct Outcome {
+    TransportError error = TransportError::None;
+    std::uint8_t status = CommandReport::StatusDone;
+    std::vector<std::uint8_t> result;
+};
+
+inline Outcome Ok() {
+    return {};
+}
+inline Outcome Fail(TransportError error) {
+    return {error, 0, {}};
+}
+inline Outcome Answer(std::uint8_t status, std::vector<std::uint8_t> result = {}) {
+    return {TransportError::None, status, std::move(result)};
+}
+
+// A mouse that plays back one outcome per transfer, Sets and Gets alike, and records what it
+// received. A transfer beyond the script fails the test.
+class ScriptedDevice {
+public:
+    struct Call {
+        bool get = false;
+        std::vector<std::uint8_t> received;
+    };
+
+    void Script(std::vector<Outcome> outcomes) {
+        script_.insert(script_.end(), outcomes.begin(), outcomes.end());
+    }
+
+    bool Transfer(bool get, std::span<std::uint8_t> buffer, TransportError& error) {
+        calls.push_back({get, {buffer.begin(), buffer.end()}});
+        if (script_.empty()) {
+            ADD_FAILURE() << "unscripted transfer " << calls.size();
+            error = TransportError::Other;
+            return false;
+        }
+        const Outcome outcome = script_.front();
+        script_.pop_front();
+        error = outcome.error;
+        if (!get) {
+            return error == TransportError::None;
+        }
+        if (error != TransportError::None) {
+            // A failed read may leave anything behind; the link must not send it back.
+            std::ranges::fill(buffer, 0xEE);
+            return false;
+        }
+        std::ranges::fill(buffer, 0);
+        buffer[0] = CommandReport::Id;
+        buffer[CommandReport::Status] = outcome.status;
+        std::ranges::copy(outcome.result, buffer.begin() + CommandReport::Result);
+        return true;
+    }
+
+    std::vector<Call> calls;
+    int openTransports = 0;
+
+private:
+    std::deque<Outcome> script_;
+};
+
+class ScriptedTransport : public HidTransport {
+public:
+    explicit ScriptedTransport(ScriptedDevice& device) : device_(device) {
+        ++device_.openTransports;
+    }
+    ~ScriptedTransport() override { --device_.openTransports; }
+
+    bool SetFeature(std::span<const std::uint8_t> report) override {
+        std::vector<std::uint8_t> copy(report.begin(), report.end());
+        return device_.Transfer(false, copy, error_);
+    }
+    bool GetFeature(std::span<std::uint8_t> report) override {
+        return device_.Transfer(true, report, error_);
+    }
+    TransportError LastError() const override { return error_; }
+
+private:
+    ScriptedDevice& device_;
+    TransportError error_ = TransportError::None;
+};
+
+// Opens a ScriptedTransport, or answers with the status and node it is given.
+class ScriptedBackend : public DeviceBackend {
+public:
+    explicit ScriptedBackend(ScriptedDevice& device) : device_(device) {}
+
+    OpenResult Open() override {
+        OpenResult result;
+        result.status = status;
+        result.node = node;
+        if (status == OpenStatus::Opened) {
+            result.transport = std::make_unique<ScriptedTransport>(device_);
+        }
+        return result;
+    }
+
+    OpenStatus status = OpenStatus::Opened;
+    std::string node = "/dev/hidraw7";
+
+private:
+    ScriptedDevice& device_;
+};
+
+// A link opened on a scripted device.
+class ScriptedLinkTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(link.OpenDevice()); }
+
+    ScriptedDevice device;
+    ScriptedBackend backend{device};
+    FakeClock clock;
+    DeviceLink link{backend, clock};
+};
+
+} // namespace torvik::test

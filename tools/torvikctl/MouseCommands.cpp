@@ -1,0 +1,265 @@
+#include "MouseCommands.h"
+
+#include "CommandLine.h"
+#include "ProfileCommands.h"
+#include "device/Clock.h"
+#include "device/ConfigImage.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceTiming.h"
+#include "device/Reports.h"
+#include "platform/DeviceSelection.h"
+#include "profiles/Folders.h"
+#include "profiles/TextEncoding.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+namespace torvikctl {
+
+namespace {
+
+using torvik::CommandStatus::Done;
+using torvik::CommandStatus::Rejected;
+
+// The mouse, opened through the chosen backend; throws with a user-facing message when it
+// cannot be reached.
+class Mouse {
+public:
+    explicit Mouse(const std::optional<std::string>& device) {
+        const std::optional<torvik::DeviceSelection> selection =
+            torvik::DeviceSelection::Choose(device);
+        if (!selection) {
+            throw UsageError("--device takes " + std::string(torvik::kDeviceSelectionHelp));
+        }
+        backend_ = selection->MakeBackend();
+        link_ = std::make_unique<torvik::DeviceLink>(*backend_, clock_);
+        if (link_->OpenDevice()) {
+            return;
+        }
+        if (link_->LastOpenStatus() == torvik::OpenStatus::PermissionDenied) {
+            throw CommandError("no permission to open the TORVIK mouse at " +
+                               link_->LastOpenNode() +
+                               ": install the udev rule 60-torvik.rules into /etc/udev/rules.d "
+                               "(or run 'cmake --install'), then plug the mouse in again");
+        }
+        throw CommandError(selection->kind == torvik::DeviceSelection::Kind::Simulator
+                               ? "TORVIK mouse not found (no plugged-in simulator at " +
+                                     selection->socketPath + ")"
+                               : "TORVIK mouse not found");
+    }
+
+    torvik::DeviceLink& Link() { return *link_; }
+    torvik::Clock& GetClock() { return clock_; }
+
+private:
+    torvik::SystemClock clock_;
+    std::unique_ptr<torvik::DeviceBackend> backend_;
+    std::unique_ptr<torvik::DeviceLink> link_;
+};
+
+void Require(std::uint8_t status, const std::string& what) {
+    if (status != Done) {
+        throw CommandError("communication with the mouse failed while " + what);
+    }
+}
+
+std::uint8_t SlotArgument(const std::string& text) {
+    int slot = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), slot);
+    if (error != std::errc() || end != text.data() + text.size() || slot < 0 ||
+        slot >= torvik::kSlotCount) {
+        throw UsageError("a slot is a number from 0 to 4, not '" + text + "'");
+    }
+    return static_cast<std::uint8_t>(slot);
+}
+
+std::string RejectedMessage(const torvik::Profile& profile) {
+    return "too many macro events: the macros of '" + torvik::Utf16ToUtf8(profile.name) +
+           "' hold " + std::to_string(torvik::SentMacroEventCount(profile)) +
+           ", the mouse takes at most " + std::to_string(torvik::kMaxSentMacroEvents);
+}
+
+bool ShowHelp(const Arguments& args, const char* text) {
+    if (args.Help()) {
+        std::cout << text;
+    }
+    return args.Help();
+}
+
+constexpr const char* kDeviceOptionHelp =
+    "  --device hidraw|sim:PATH   the mouse, or torvik-sim serving on PATH\n"
+    "                             (default: $TORVIK_DEVICE, else hidraw)\n";
+
+} // namespace
+
+int InfoCommand(const std::vector<std::string>& rawArgs, const std::optional<std::string>& device) {
+    const Arguments args(rawArgs, {});
+    if (ShowHelp(args,
+                 "usage: torvikctl info [--device D]\n\nPrints the mouse's firmware version and "
+                 "whether it is out of date.\n\n")) {
+        std::cout << kDeviceOptionHelp;
+        return kExitOk;
+    }
+    args.Positionals(0, 0);
+    Mouse mouse(device);
+    std::uint16_t version = 0;
+    Require(torvik::ReadDeviceInfo(mouse.Link(), version), "reading the firmware version");
+    std::cout << "firmware " << torvik::FirmwareVersionText(version);
+    if (torvik::IsFirmwareOutOfDate(version)) {
+        std::cout << " (out of date: "
+                  << torvik::FirmwareVersionText(torvik::kMinimumFirmwareVersion)
+                  << " or later is needed)";
+    }
+    std::cout << "\n";
+    return kExitOk;
+}
+
+int ActiveCommand(const std::vector<std::string>& rawArgs,
+                  const std::optional<std::string>& device) {
+    const Arguments args(rawArgs, {});
+    if (ShowHelp(args,
+                 "usage: torvikctl active [--device D]\n\nPrints the slot (0..4) of the profile "
+                 "the mouse runs.\n\n")) {
+        std::cout << kDeviceOptionHelp;
+        return kExitOk;
+    }
+    args.Positionals(0, 0);
+    Mouse mouse(device);
+    std::uint8_t slot = 0;
+    Require(torvik::ReadActiveProfile(mouse.Link(), slot), "reading the active profile");
+    std::cout << int(slot) << "\n";
+    return kExitOk;
+}
+
+int SelectCommand(const std::vector<std::string>& rawArgs,
+                  const std::optional<std::string>& device) {
+    const Arguments args(rawArgs, {});
+    if (ShowHelp(args,
+                 "usage: torvikctl select SLOT [--device D]\n\nMakes the profile in SLOT (0..4) "
+                 "the active one.\n\n")) {
+        std::cout << kDeviceOptionHelp;
+        return kExitOk;
+    }
+    const std::uint8_t slot = SlotArgument(args.Positionals(1, 1)[0]);
+    Mouse mouse(device);
+    Require(torvik::SelectProfile(mouse.Link(), slot), "selecting the profile");
+    return kExitOk;
+}
+
+int WriteCommand(const std::vector<std::string>& rawArgs,
+                 const std::optional<std::string>& device) {
+    const Arguments args(rawArgs, {});
+    if (ShowHelp(args,
+                 "usage: torvikctl write SLOT PROFILE_FILE [--device D]\n\nWrites the profile "
+                 "file into the mouse's SLOT (0..4).\n\n")) {
+        std::cout << kDeviceOptionHelp;
+        return kExitOk;
+    }
+    const std::vector<std::string>& positionals = args.Positionals(2, 2);
+    const std::uint8_t slot = SlotArgument(positionals[0]);
+    const torvik::Profile profile = LoadProfileFile(positionals[1], slot);
+    Mouse mouse(device);
+    const std::uint8_t status = torvik::WriteProfileImage(mouse.Link(), profile, slot);
+    if (status == Rejected) {
+        throw CommandError(RejectedMessage(profile));
+    }
+    Require(status, "writing slot " + std::to_string(slot));
+    return kExitOk;
+}
+
+int ApplyCommand(const std::vector<std::string>& rawArgs,
+                 const std::optional<std::string>& device) {
+    const Arguments args(rawArgs, {"--select"});
+    if (ShowHelp(args,
+                 "usage: torvikctl apply [PROFILE_DIR] [--select SLOT] [--device D]\n\n"
+                 "Writes Default1.profile .. Default5.profile of PROFILE_DIR (default: the user's\n"
+                 "profile folder) into slots 0..4, then makes SLOT (default 0) active. A missing\n"
+                 "file gives its slot the default profile.\n\n")) {
+        std::cout << kDeviceOptionHelp;
+        return kExitOk;
+    }
+    const std::vector<std::string>& positionals = args.Positionals(0, 1);
+    const std::string folder = positionals.empty() ? torvik::ProfileFolder() : positionals[0];
+    const std::uint8_t selected = SlotArgument(args.Option("--select").value_or("0"));
+
+    // Every file is read before anything is sent, so a bad file changes nothing in the mouse.
+    std::vector<torvik::Profile> profiles;
+    for (int slot = 0; slot < torvik::kSlotCount; ++slot) {
+        const torvik::Profile record = torvik::CreateProfileRecord(slot, folder);
+        if (std::filesystem::exists(record.filePath)) {
+            profiles.push_back(LoadProfileFile(record.filePath, slot));
+        } else {
+            std::cerr << "torvikctl: " << record.filePath << " not found: slot " << slot
+                      << " gets the default profile\n";
+            profiles.push_back(record);
+        }
+    }
+
+    Mouse mouse(device);
+    bool allWritten = true;
+    for (const torvik::Profile& profile : profiles) {
+        const std::uint8_t status = torvik::WriteProfileImage(mouse.Link(), profile, profile.slot);
+        if (status == Done) {
+            std::cout << "slot " << int(profile.slot) << ": " << torvik::Utf16ToUtf8(profile.name)
+                      << "\n";
+            continue;
+        }
+        allWritten = false;
+        std::cerr << "torvikctl: slot " << int(profile.slot) << " not written: "
+                  << (status == Rejected ? RejectedMessage(profile)
+                                         : "communication with the mouse failed")
+                  << "\n";
+    }
+    Require(torvik::SelectProfile(mouse.Link(), selected), "selecting the profile");
+    std::cout << "active slot " << int(selected) << "\n";
+    if (!allWritten) {
+        throw CommandError("not every profile reached the mouse");
+    }
+    return kExitOk;
+}
+
+int SurfaceCommand(const std::vector<std::string>& rawArgs,
+                   const std::optional<std::string>& device) {
+    const Arguments args(rawArgs, {"--seconds"});
+    if (ShowHelp(args,
+                 "usage: torvikctl surface [--seconds N] [--device D]\n\n"
+                 "Lets the mouse analyse the surface it lies on for N seconds (default 10), then\n"
+                 "prints the raw quality number and its level 0..10.\n\n")) {
+        std::cout << kDeviceOptionHelp;
+        return kExitOk;
+    }
+    args.Positionals(0, 0);
+    int seconds = static_cast<int>(torvik::DeviceTiming::kSurfaceAnalysisTime.count());
+    if (const std::optional<std::string> text = args.Option("--seconds")) {
+        const auto [end, error] =
+            std::from_chars(text->data(), text->data() + text->size(), seconds);
+        if (error != std::errc() || end != text->data() + text->size() || seconds < 0 ||
+            seconds > 600) {
+            throw UsageError("--seconds takes a number from 0 to 600");
+        }
+    }
+    Mouse mouse(device);
+    Require(torvik::StartSurfaceAnalysis(mouse.Link()), "starting the surface analysis");
+    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    for (int left = seconds; left > 0; --left) {
+        if (terminal) {
+            std::cout << "\rAnalysing the surface, keep the mouse still: " << left << " s "
+                      << std::flush;
+        }
+        mouse.GetClock().Sleep(std::chrono::seconds(1));
+    }
+    if (terminal) {
+        std::cout << "\r" << std::string(60, ' ') << "\r";
+    }
+    std::uint8_t quality = 0;
+    Require(torvik::ReadSurfaceAnalysis(mouse.Link(), quality), "reading the surface analysis");
+    std::cout << "quality " << int(quality) << " level " << torvik::SurfaceQualityLevel(quality)
+              << "\n";
+    return kExitOk;
+}
+
+} // namespace torvikctl
