@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace torvik {
+
+// The sheets of the skin folder. A family with several files has one sheet per visual state, in
+// the order normal, hover, pressed, disabled; every sheet of a family has the same layout, so a
+// control's picture for a state is its own rectangle cut from that state's sheet.
+enum class SkinFamily {
+    Main,
+    MousePage,
+    SensorPage,
+    LightingBackground,
+    LightingPage,
+    MacroBackground,
+    MacroPage,
+    SupportPage,
+    SliderNormal,
+    SliderDisabled,
+    SliderThumb1,
+    SliderThumb2,
+    SliderThumb3,
+    ColorPanel,
+    MousePicture,
+    Rename,
+    ScrollBar,
+    LeftClickWarning,
+    DeleteMacro,
+    SurfaceAnalysis1,
+    SurfaceAnalysis2,
+    SurfaceAnalysis3,
+    ResetWarning,
+    AssignKey,
+    FirmwareDialog,
+};
+
+// The visual states of a sheet family.
+namespace SkinState {
+inline constexpr int Normal = 0;
+inline constexpr int Hover = 1;
+inline constexpr int Pressed = 2;
+inline constexpr int Disabled = 3;
+} // namespace SkinState
+
+struct SkinFamilyFiles {
+    SkinFamily family;
+    std::vector<const char*> files; // one per state, in state order
+};
+
+// Every file of the skin folder (65), family by family, in loading order.
+std::span<const SkinFamilyFiles> SkinFiles();
+
+inline constexpr const char* kSkinFolderName = "TORVIK_Skins";
+inline constexpr const char* kSkinFontPath = "RAVOLINE_Skins/NeoSansStd-Regular.otf";
+// The face the controls ask for; the font file's own family is used when it is loaded.
+inline constexpr const char* kSkinFontFace = "NeoSansStd-Regular";
+
+// A picture file decoded into memory (the file is not kept open); nothing when the file is
+// missing or not an image.
+std::optional<QImage> LoadImageFile(const QString& path);
+
+// The skin, loaded once on first use and kept for the run. One per program: the windows and
+// controls cut their pictures from it wherever they are built.
+class Skin {
+public:
+    // Called the first time a picture is cut from a sheet that did not load. The program's
+    // handler shows "ui load failed!" and ends the program; tests install their own.
+    using LoadFailureHandler = std::function<void()>;
+
+    static Skin& Instance();
+
+    // The skin folder; default: the program folder + "/TORVIK_Skins", else the installed share
+    // folder. Only takes effect before the first load (or after Reset).
+    void SetFolder(const QString& folder);
+    QString Folder() const;
+    void SetLoadFailureHandler(LoadFailureHandler handler);
+    // Forgets the loaded sheets and the failure report (tests).
+    void Reset();
+
+    // The rectangle (left, top) to (right, bottom) of the family's sheet for the state, as a
+    // picture of its own. Nothing for a state outside the family, or when the sheet is missing
+    // (the first such cut reports the load failure).
+    std::optional<QImage> SkinPicture(SkinFamily family, int state, int left, int top, int right,
+                                      int bottom);
+    // The family's normal (or only) sheet itself; null when it did not load.
+    const QImage* WholeSkin(SkinFamily family);
+    // A copy of that sheet; nothing when it did not load.
+    std::optional<QImage> SkinCopy(SkinFamily family);
+    // A further picture of the skin folder by file name ("0.bmp", "TQA2-1.bmp").
+    std::optional<QImage> LoadNamedPicture(const QString& fileName) const;
+
+private:
+    Skin() = default;
+    void EnsureLoaded();
+    const QImage* Sheet(SkinFamily family, int state);
+    void ReportFailure();
+
+    QString folder_;
+    bool loaded_ = false;
+    bool failureReported_ = false;
+    std::vector<std::vector<std::optional<QImage>>> sheets_; // by family, then state
+    LoadFailureHandler failureHandler_;
+};
+
+// Adds the skin font file (beside the skin folder) to the program's fonts; silently nothing when it
+// is missing. Returns the family to ask for: the font file's own, else kSkinFontFace.
+QString LoadSkinFont();
+// A font as the controls describe them: a face, a height in pixels and a weight (400 normal).
+QFont SkinFont(const QString& face, int pixelHeight, int weight = 400);
+
+// Where DrawSkinText puts the top-left corner of text of the given size.
+QPoint SkinTextOrigin(QSize textSize, bool centreHorizontally, bool centreVertically, int left,
+                      int top, int right, int bottom);
+
+// Draws text with the painter's font (or font when given) in colour, left-aligned at (left, top)
+// or centred in the rectangle; centring uses integer division, so text wider than the rectangle
+// moves left of `left` by half the overflow.
+void DrawSkinText(QPainter& painter, const QString& text, const QColor& color,
+                  bool centreHorizontally, bool centreVertically, int left, int top, int right,
+                  int bottom, const QFont* font = nullptr);
+
+} // namespace torvik
