@@ -1,0 +1,140 @@
+#include "skin/buttons/SkinnedButton.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace torvik {
+
+namespace {
+
+const QImage* Present(const std::optional<QImage>& picture) {
+    return picture && !picture->isNull() ? &*picture : nullptr;
+}
+
+std::optional<QImage> Normalised(std::optional<QImage> picture) {
+    if (picture && picture->isNull()) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+} // namespace
+
+const QImage* ChooseButtonPicture(const ButtonPictures& pictures, bool windowDisabled,
+                                  bool selected, int visualState) {
+    if (windowDisabled && Present(pictures.disabled)) {
+        return Present(pictures.disabled);
+    }
+    if (selected && Present(pictures.pressed)) {
+        return Present(pictures.pressed);
+    }
+    switch (visualState) {
+    case ButtonState::Pressed:
+        return Present(pictures.pressed);
+    case ButtonState::Normal:
+        return Present(pictures.normal);
+    case ButtonState::Hover:
+        return Present(pictures.hover);
+    default:
+        return nullptr;
+    }
+}
+
+QColor CaptionColor(QRgb argb) {
+    return QColor(qRed(argb), qGreen(argb), qBlue(argb));
+}
+
+SkinnedButton::SkinnedButton(QWidget* parent) : QWidget(parent) {
+    // Moves without a button held are needed to notice the pointer coming in between enter
+    // events (a widget that was shown under the pointer).
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SkinnedButton::StorePictures(std::optional<QImage> normal, std::optional<QImage> hover,
+                                  std::optional<QImage> pressed, std::optional<QImage> disabled) {
+    pictures_.normal = Normalised(std::move(normal));
+    pictures_.hover = Normalised(std::move(hover));
+    pictures_.pressed = Normalised(std::move(pressed));
+    pictures_.disabled = Normalised(std::move(disabled));
+    update();
+}
+
+void SkinnedButton::SetVisualState(int visualState, bool mouseDown) {
+    visualState_ = visualState;
+    mouseDown_ = mouseDown;
+    update();
+}
+
+void SkinnedButton::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (const QImage* picture =
+            ChooseButtonPicture(pictures_, !isEnabled(), ShowsSelected(), visualState_)) {
+        painter.drawImage(rect(), *picture);
+    }
+    DrawCaption(painter);
+}
+
+void SkinnedButton::StartTracking(bool leftButtonHeld) {
+    tracking_ = true;
+    SetVisualState(ButtonState::Hover, leftButtonHeld);
+    PointerEntered();
+}
+
+void SkinnedButton::StopTracking() {
+    SetVisualState(ButtonState::Normal, false);
+    tracking_ = false;
+}
+
+void SkinnedButton::enterEvent(QEnterEvent* event) {
+    if (!tracking_) {
+        StartTracking((QGuiApplication::mouseButtons() & Qt::LeftButton) != 0);
+    }
+    QWidget::enterEvent(event);
+}
+
+void SkinnedButton::leaveEvent(QEvent* event) {
+    if (tracking_) {
+        StopTracking();
+    }
+    QWidget::leaveEvent(event);
+}
+
+void SkinnedButton::mouseMoveEvent(QMouseEvent* event) {
+    const bool inside = rect().contains(event->position().toPoint());
+    if (!inside) {
+        // Only the implicit grab of a press brings moves from outside: the pointer has left.
+        if (tracking_ || mouseDown_) {
+            StopTracking();
+        }
+    } else if (!tracking_) {
+        StartTracking((event->buttons() & Qt::LeftButton) != 0);
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void SkinnedButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        LeftButtonDown();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void SkinnedButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    if (rect().contains(event->position().toPoint())) {
+        LeftButtonUp();
+    } else {
+        // Only the implicit grab brings a release from outside; the pointer has left.
+        StopTracking();
+    }
+}
+
+} // namespace torvik

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRgb>
+#include <QWidget>
+#include <optional>
+
+namespace torvik {
+
+// The pictures a skinned button draws, each optional; a null image counts as missing.
+struct ButtonPictures {
+    std::optional<QImage> normal;
+    std::optional<QImage> hover;
+    std::optional<QImage> pressed;
+    std::optional<QImage> disabled;
+};
+
+// visualState values.
+namespace ButtonState {
+inline constexpr int Normal = 0;
+inline constexpr int Hover = 1;
+inline constexpr int Pressed = 2;
+} // namespace ButtonState
+
+// The picture to draw, or null when none applies. First match wins: disabled picture of a
+// disabled window; pressed picture while selected (or checked); then the picture of the visual
+// state. A state without its picture draws nothing: there is no fallback to the normal picture.
+const QImage* ChooseButtonPicture(const ButtonPictures& pictures, bool windowDisabled,
+                                  bool selected, int visualState);
+
+// Captions use only the RGB part of the skin's ARGB colours.
+QColor CaptionColor(QRgb argb);
+
+// What the four skinned buttons share: the pictures stretched over the whole widget, the visual
+// state and the pointer tracking. The background is never filled, so whatever the window drew
+// below shows where no picture is drawn.
+//
+// Pointer tracking follows enter and leave: entering starts tracking (visualState 1, mouseDown
+// taken from the left button), leaving or a move outside while the button is held (Qt's implicit
+// grab) ends it and clears mouseDown. A release outside the widget never counts as a click.
+class SkinnedButton : public QWidget {
+public:
+    int VisualState() const { return visualState_; }
+    bool MouseDown() const { return mouseDown_; }
+    bool Tracking() const { return tracking_; }
+    const ButtonPictures& Pictures() const { return pictures_; }
+
+protected:
+    explicit SkinnedButton(QWidget* parent);
+
+    void StorePictures(std::optional<QImage> normal, std::optional<QImage> hover,
+                       std::optional<QImage> pressed, std::optional<QImage> disabled);
+    void SetVisualState(int visualState, bool mouseDown);
+
+    // isSelected or checked: draws the pressed picture.
+    virtual bool ShowsSelected() const { return false; }
+    // Tracking has just started.
+    virtual void PointerEntered() {}
+    // Left button down and up inside the widget.
+    virtual void LeftButtonDown() = 0;
+    virtual void LeftButtonUp() = 0;
+    virtual void DrawCaption(QPainter& /*painter*/) {}
+
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void StartTracking(bool leftButtonHeld);
+    void StopTracking();
+
+    ButtonPictures pictures_;
+    int visualState_ = ButtonState::Normal;
+    bool mouseDown_ = false;
+    bool tracking_ = false;
+};
+
+} // namespace torvik
