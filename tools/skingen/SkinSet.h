@@ -1,0 +1,18 @@
+#pragma once
+
+#include "skin/Skin.h"
+
+#include <QImage>
+#include <QString>
+
+namespace skingen {
+
+// The picture of one state of a skin family.
+QImage FamilyPicture(torvik::SkinFamily family, int state);
+
+// Writes the skin folder and the font folder into `folder`: TORVIK_Skins with every sheet of
+// the skin and the pictures the pages load by name, and RAVOLINE_Skins/NeoSansStd-Regular.otf,
+// a copy of Cantarell-Regular.otf from `fontFolder`. Throws std::runtime_error on failure.
+void WriteSkinFolders(const QString& folder, const QString& fontFolder);
+
+} // namespace skingen
