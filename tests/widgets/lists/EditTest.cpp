@@ -1,3 +1,4 @@
+#include "ListTestSupport.h"
 #include "skin/ControlMessages.h"
 #include "skin/lists/CVixEdit.h"
 #include "skin/lists/CZUMNUMEdit.h"
@@ -7,24 +8,12 @@
 #include <gtest/gtest.h>
 
 using namespace torvik;
+using test::RecordingParent;
+using test::Solid;
 
 namespace {
 
 using Command = std::pair<int, qintptr>;
-
-class RecordingParent : public QWidget, public MessageReceiver {
-public:
-    bool OnSysCommand(int wParam, qintptr lParam) override {
-        commands.emplace_back(wParam, lParam);
-        return true;
-    }
-    std::vector<Command> commands;
-
-protected:
-    bool event(QEvent* event) override {
-        return DispatchMessage(event, *this) || QWidget::event(event);
-    }
-};
 
 const QColor kFrame(150, 150, 150);
 

@@ -1,3 +1,4 @@
+#include "ListTestSupport.h"
 #include "skin/ControlMessages.h"
 #include "skin/lists/CVixEdit.h"
 #include "skin/lists/CVixListBox.h"
@@ -7,30 +8,12 @@
 #include <gtest/gtest.h>
 
 using namespace torvik;
+using test::RecordingParent;
+using test::Solid;
 
 namespace {
 
 using Command = std::pair<int, qintptr>;
-
-class RecordingParent : public QWidget, public MessageReceiver {
-public:
-    bool OnSysCommand(int wParam, qintptr lParam) override {
-        commands.emplace_back(wParam, lParam);
-        return true;
-    }
-    std::vector<Command> commands;
-
-protected:
-    bool event(QEvent* event) override {
-        return DispatchMessage(event, *this) || QWidget::event(event);
-    }
-};
-
-QImage Solid(int width, int height, QColor color) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
 
 const QColor kListBackground(0, 0, 80);
 const QColor kThumb(200, 0, 0);

@@ -1,3 +1,4 @@
+#include "ListTestSupport.h"
 #include "skin/ControlMessages.h"
 #include "skin/lists/CVixScrollCtrl.h"
 
@@ -5,28 +6,10 @@
 #include <gtest/gtest.h>
 
 using namespace torvik;
+using test::RecordingParent;
+using test::Solid;
 
 namespace {
-
-class RecordingParent : public QWidget, public MessageReceiver {
-public:
-    bool OnSysCommand(int wParam, qintptr lParam) override {
-        commands.emplace_back(wParam, lParam);
-        return true;
-    }
-    std::vector<std::pair<int, qintptr>> commands;
-
-protected:
-    bool event(QEvent* event) override {
-        return DispatchMessage(event, *this) || QWidget::event(event);
-    }
-};
-
-QImage Solid(int width, int height, QColor color) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
 
 // Every picture its own colour, so a pixel tells which one is drawn.
 const QColor kBackground(10, 10, 10);

@@ -1,3 +1,4 @@
+#include "ListTestSupport.h"
 #include "skin/ControlMessages.h"
 #include "skin/lists/CVixStatic.h"
 
@@ -5,22 +6,10 @@
 #include <gtest/gtest.h>
 
 using namespace torvik;
+using test::RecordingParent;
+using test::Solid;
 
 namespace {
-
-class RecordingParent : public QWidget, public MessageReceiver {
-public:
-    bool OnSysCommand(int wParam, qintptr lParam) override {
-        commands.emplace_back(wParam, lParam);
-        return true;
-    }
-    std::vector<std::pair<int, qintptr>> commands;
-
-protected:
-    bool event(QEvent* event) override {
-        return DispatchMessage(event, *this) || QWidget::event(event);
-    }
-};
 
 QImage Solid(QColor color) {
     QImage picture(8, 4, QImage::Format_RGB32);
