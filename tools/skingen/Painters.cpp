@@ -200,10 +200,11 @@ void PaintCaptionBox(QPainter& painter, const QRect& r, Look look) {
     }
 }
 
-QColor CaretColor(Look look) {
+// Text and carets of a control: brighter on hover, the accent when pressed, grey when disabled.
+QColor LookColor(Look look, const QColor& normal) {
     switch (look) {
     case Look::Normal:
-        return kTextDim;
+        return normal;
     case Look::Hover:
         return kTextBright;
     case Look::Pressed:
@@ -211,14 +212,14 @@ QColor CaretColor(Look look) {
     case Look::Disabled:
         return kTextOff;
     }
-    return kTextDim;
+    return normal;
 }
 
 void PaintMenuButton(QPainter& painter, const Item& item, Look look) {
     const QRect r = item.rect;
     PaintCaptionBox(painter, r, look);
     Caret(painter, QPoint(r.left() + (r.width() - 1) / 2, r.top() + (r.height() - 4) / 2), 7,
-          CaretColor(look));
+          LookColor(look, kTextDim));
 }
 
 void PaintCombo(QPainter& painter, const Item& item, Look look) {
@@ -232,7 +233,7 @@ void PaintCombo(QPainter& painter, const Item& item, Look look) {
     const int caretWidth = zone >= 20 ? 9 : 7;
     Caret(painter,
           QPoint(split + (r.right() - split) / 2 + 1, r.top() + (r.height() - caretWidth / 2) / 2),
-          caretWidth, CaretColor(look));
+          caretWidth, LookColor(look, kTextDim));
 }
 
 void Indicator(QPainter& painter, const QRect& box, Look look) {
@@ -268,20 +269,6 @@ void Indicator(QPainter& painter, const QRect& box, Look look) {
     }
 }
 
-QColor ChoiceLabel(Look look) {
-    switch (look) {
-    case Look::Normal:
-        return kText;
-    case Look::Hover:
-        return kTextBright;
-    case Look::Pressed:
-        return kAccent;
-    case Look::Disabled:
-        return kTextOff;
-    }
-    return kText;
-}
-
 void PaintCheckBox(QPainter& painter, const Item& item, Look look) {
     const QRect r = item.rect;
     const int size = std::min(14, r.height() - 2);
@@ -293,7 +280,7 @@ void PaintCheckBox(QPainter& painter, const Item& item, Look look) {
         return;
     }
     Indicator(painter, QRect(r.left() + 2, r.top() + (r.height() - size) / 2, size, size), look);
-    const QColor label = look == Look::Pressed ? kTextBright : ChoiceLabel(look);
+    const QColor label = look == Look::Pressed ? kTextBright : LookColor(look, kText);
     DrawText(painter, r.adjusted(size + 8, 0, -1, 0), item.text, Fonts::Regular(13), label,
              Qt::AlignLeft | Qt::AlignVCenter);
 }
@@ -321,8 +308,8 @@ void PaintRadio(QPainter& painter, const Item& item, Look look) {
         painter.drawEllipse(ring.adjusted(3, 3, -3, -3));
     }
     painter.restore();
-    DrawText(painter, r.adjusted(21, 0, -1, 0), item.text, Fonts::Regular(13), ChoiceLabel(look),
-             Qt::AlignLeft | Qt::AlignVCenter);
+    DrawText(painter, r.adjusted(21, 0, -1, 0), item.text, Fonts::Regular(13),
+             LookColor(look, kText), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void PaintMarker(QPainter& painter, const Item& item, Look look) {
