@@ -170,6 +170,11 @@ std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, 
     return sheet->copy(QRect(left, top, right - left, bottom - top));
 }
 
+std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, const QRect& rect) {
+    return SkinPicture(family, state, rect.left(), rect.top(), rect.left() + rect.width(),
+                       rect.top() + rect.height());
+}
+
 const QImage* Skin::WholeSkin(SkinFamily family) {
     return Sheet(family, SkinState::Normal);
 }

@@ -92,6 +92,8 @@ public:
     // (the first such cut reports the load failure).
     std::optional<QImage> SkinPicture(SkinFamily family, int state, int left, int top, int right,
                                       int bottom);
+    // The same for a control's rectangle.
+    std::optional<QImage> SkinPicture(SkinFamily family, int state, const QRect& rect);
     // The family's normal (or only) sheet itself; null when it did not load.
     const QImage* WholeSkin(SkinFamily family);
     // A copy of that sheet; nothing when it did not load.

@@ -8,8 +8,7 @@
 namespace torvik::gallery {
 
 std::optional<QImage> Cut(SkinFamily family, int state, const QRect& rect) {
-    return Skin::Instance().SkinPicture(family, state, rect.left(), rect.top(),
-                                        rect.left() + rect.width(), rect.top() + rect.height());
+    return Skin::Instance().SkinPicture(family, state, rect);
 }
 
 QRect AroundControl(SkinFamily family, const QRect& control, int margin) {

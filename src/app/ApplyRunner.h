@@ -1,0 +1,65 @@
+#pragma once
+
+#include "macros/MacroSet.h"
+#include "profiles/PointerSettings.h"
+#include "profiles/Profile.h"
+
+#include <QObject>
+#include <QThreadPool>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace torvik {
+
+class DeviceLink;
+class PointerSettingsBackend;
+
+// Serialises Apply runs across the program: a second Apply waits until the first has ended.
+std::mutex& ApplyLock();
+
+// Everything one Apply writes, copied on the user-interface thread after the pages were stored,
+// so the worker never touches a widget or a record the window keeps editing.
+struct ApplySnapshot {
+    std::array<Profile, 5> profiles;
+    std::uint8_t currentSlot = 0;
+    PointerSettingValues pointerSettings;
+    MacroSet macros;
+};
+
+// Runs Apply on a worker thread: desktop pointer settings, the five profile files, the macros,
+// then the five images and the active slot into the mouse. The window stays responsive; the
+// callbacks run on the thread that made the runner.
+class ApplyRunner : public QObject {
+public:
+    struct Callbacks {
+        std::function<void()> mouseNotFound;         // the mouse is absent or did not answer
+        std::function<void(bool busy)> busyChanged; // the first Apply starts / the last ends
+    };
+
+    ApplyRunner(DeviceLink& link, PointerSettingsBackend& pointerSettings);
+    // Waits for queued and running Applies.
+    ~ApplyRunner() override;
+
+    void SetCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
+    // Returns at once; the Apply runs after every earlier one.
+    void Start(ApplySnapshot snapshot);
+    // An Apply is queued or running: the poll must not talk to the mouse or switch profiles.
+    bool Busy() const { return pending_.load() > 0; }
+    // Blocks until no Apply is queued or running.
+    void WaitForAll();
+
+private:
+    void Run(ApplySnapshot& snapshot);
+    void ReportMouseNotFound();
+    void Post(std::function<void()> call);
+
+    DeviceLink& link_;
+    PointerSettingsBackend& pointerSettings_;
+    Callbacks callbacks_;
+    std::atomic<int> pending_{0};
+    QThreadPool pool_;
+};
+
+} // namespace torvik

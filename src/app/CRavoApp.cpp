@@ -1,0 +1,96 @@
+#include "app/CRavoApp.h"
+
+#include "app/CRavoDlg.h"
+#include "app/PageRenderer.h"
+#include "device/Clock.h"
+#include "device/DeviceLink.h"
+#include "platform/DeviceSelection.h"
+#include "platform/services/PointerSettingsBackend.h"
+#include "platform/services/SingleInstance.h"
+#include "skin/Skin.h"
+#include "skin/WarningMessage.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <iostream>
+
+namespace torvik {
+
+CRavoApp::CRavoApp(int argc, char** argv) : argc_(argc), argv_(argv) {}
+
+int CRavoApp::Run() {
+    std::string error;
+    const std::optional<ProgramOptions> options =
+        ProgramOptions::Parse(std::vector<std::string>(argv_ + 1, argv_ + argc_), error);
+    if (!options) {
+        std::cerr << "torvik: " << error << "\n" << kProgramUsage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << kProgramUsage;
+        return 0;
+    }
+    if (options->renderPagesFolder) {
+        // Rendering needs no display, touches neither the desktop's pointer settings nor the
+        // user's profiles and macros, and starts from the defaults so its pictures repeat.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        qputenv("TORVIK_POINTER_SETTINGS", "none");
+    }
+    QApplication application(argc_, argv_);
+    QApplication::setApplicationName("TORVIK Config");
+    QApplication::setQuitOnLastWindowClosed(false);
+    return InitInstance(*options);
+}
+
+int CRavoApp::InitInstance(const ProgramOptions& options) {
+    const std::optional<DeviceSelection> selection = DeviceSelection::Choose(options.device);
+    if (!selection) {
+        std::cerr << "torvik: the device must be " << kDeviceSelectionHelp << "\n";
+        return 2;
+    }
+    const bool rendering = options.renderPagesFolder.has_value();
+    QTemporaryDir renderData;
+    if (rendering) {
+        qputenv("XDG_DATA_HOME", renderData.path().toLocal8Bit());
+        // No one is there to close a message box.
+        SetWarningHandler([](QWidget*, const QString& text) {
+            std::cerr << "torvik: " << text.toStdString() << "\n";
+        });
+        Skin::Instance().SetLoadFailureHandler([] {
+            std::cerr << "torvik: ui load failed! (skin folder " << Skin::Instance().Folder().toStdString()
+                      << ")\n";
+            std::exit(1);
+        });
+    }
+
+    // A second start shows the running program's window and ends without one of its own.
+    CRavoDlg* window = nullptr;
+    SingleInstance instance;
+    if (!rendering && !instance.Claim([&window] {
+            if (window != nullptr) {
+                window->ShowWindow();
+            }
+        })) {
+        return 0;
+    }
+
+    SystemClock clock;
+    const std::unique_ptr<DeviceBackend> backend = selection->MakeBackend();
+    DeviceLink link(*backend, clock);
+    const std::unique_ptr<PointerSettingsBackend> pointerSettings = MakePointerSettingsBackend();
+
+    CRavoDlg mainWindow(link, *pointerSettings);
+    window = &mainWindow;
+    mainWindow.Initialise(selection->MakeWatcher());
+    if (rendering) {
+        return RenderPages(mainWindow, QString::fromStdString(*options.renderPagesFolder)) ? 0
+                                                                                           : 1;
+    }
+    mainWindow.ShowWindow();
+    return QApplication::exec();
+}
+
+} // namespace torvik

@@ -1,0 +1,539 @@
+#include "app/CRavoDlg.h"
+
+#include "app/MainWindowLayout.h"
+#include "app/ProgramIcon.h"
+#include "app/TrayIcon.h"
+#include "app/dialogs/CFwOutOfDate.h"
+#include "app/dialogs/CRenameDlg.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceLink.h"
+#include "device/DeviceTiming.h"
+#include "pages/CColorSettingsDlg.h"
+#include "pages/CMacroSettingsDlg.h"
+#include "pages/CMouseSettingsDlg.h"
+#include "pages/CSensorDlg.h"
+#include "pages/CSupportDlg.h"
+#include "pages/popup/CPopDlg.h"
+#include "platform/services/FileDialogs.h"
+#include "platform/services/PointerSettingsBackend.h"
+#include "profiles/Folders.h"
+#include "profiles/ProfileFile.h"
+#include "skin/Skin.h"
+#include "skin/WarningMessage.h"
+#include "skin/buttons/CVixButton.h"
+#include "skin/buttons/CVixComboButton.h"
+#include "skin/lists/CVixStatic.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
+
+namespace torvik {
+
+namespace {
+
+constexpr int kVersionFontHeight = 13;
+const char* const kProfileMenuItems[] = {"Rename", "Save current settings", "Export Profile",
+                                         "Import Profile", "Disable/Enable"};
+namespace ProfileMenuItem {
+constexpr int Rename = 1;
+constexpr int Save = 2;
+constexpr int Export = 3;
+constexpr int Import = 4;
+constexpr int DisableEnable = 5;
+} // namespace ProfileMenuItem
+
+void CutMainPictures(CVixButton& button, const QRect& rect) {
+    Skin& skin = Skin::Instance();
+    button.SetImages(skin.SkinPicture(SkinFamily::Main, SkinState::Normal, rect),
+                     skin.SkinPicture(SkinFamily::Main, SkinState::Hover, rect),
+                     skin.SkinPicture(SkinFamily::Main, SkinState::Pressed, rect),
+                     skin.SkinPicture(SkinFamily::Main, SkinState::Disabled, rect));
+}
+
+} // namespace
+
+CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
+    : link_(link), pointerSettings_(pointerSettings), arrivalPause_(kArrivalPause),
+      applies_(link, pointerSettings) {
+    const std::string folder = ProfileFolder();
+    for (int slot = 0; slot < kProfileCount; ++slot) {
+        profiles_[slot] = std::make_unique<Profile>(CreateProfileRecord(slot, folder));
+        LoadProfile(profiles_[slot]->filePath, *profiles_[slot]);
+    }
+    currentProfile_ = profiles_[0].get();
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowIcon(ProgramIcon());
+    applies_.SetCallbacks({[this] { ShowWarning(this, kMouseNotFound); },
+                           [this](bool busy) { ShowApplyProgress(busy); }});
+}
+
+CRavoDlg::~CRavoDlg() {
+    applies_.WaitForAll();
+    tray_.reset();
+    if (macroPage_ != nullptr) {
+        macroPage_->SaveMacros();
+    }
+}
+
+void CRavoDlg::Initialise(std::unique_ptr<DeviceWatcher> watcher) {
+    pointerSettings_.SetFullWindowDragging(true);
+    BuildLayout();
+    LoadSkinFont();
+    BuildPages();
+    ShowProfileOnPages(*currentProfile_);
+
+    tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
+    tray_->Show();
+
+    watcher_ = std::move(watcher);
+    if (watcher_ == nullptr || watcher_->FileDescriptor() < 0) {
+        ShowWarning(this, "RegisterDeviceNotification Failed!");
+    } else {
+        watcherNotifier_ =
+            new QSocketNotifier(watcher_->FileDescriptor(), QSocketNotifier::Read, this);
+        connect(watcherNotifier_, &QSocketNotifier::activated, this, [this] {
+            for (const DeviceEvent& event : watcher_->Drain()) {
+                OnDeviceChange(event);
+            }
+        });
+    }
+    if (CheckFirmware()) {
+        ShowFirmwareDialog();
+    }
+    pollTimer_.start(kPollPeriod, this);
+}
+
+void CRavoDlg::BuildLayout() {
+    if (std::optional<QImage> background = Skin::Instance().SkinCopy(SkinFamily::Main)) {
+        SetBackgroundImage(*background);
+    }
+    for (int page = 0; page < kPageCount; ++page) {
+        auto* button = new CVixButton(this);
+        SetControlId(button, kPageButtons[page].id);
+        button->setGeometry(kPageButtons[page].rect);
+        CutMainPictures(*button, kPageButtons[page].rect);
+        pageButtons_[page] = button;
+    }
+    for (int i = 0; i < kProfileCount; ++i) {
+        auto* button = new CVixButton(this);
+        SetControlId(button, kProfileButtons[i].id);
+        button->setGeometry(kProfileButtons[i].rect);
+        CutMainPictures(*button, kProfileButtons[i].rect);
+        button->SetCaption(QString::fromStdU16String(profiles_[i]->name));
+        button->setEnabled(profiles_[i]->enabled != 0);
+        profileButtons_[i] = button;
+
+        // The arrow is part of the picture; the menu button draws no caption over it.
+        auto* menuButton = new CVixComboButton(this);
+        const QRect& rect = kProfileMenuButtons[i].rect;
+        SetControlId(menuButton, kProfileMenuButtons[i].id);
+        menuButton->setGeometry(rect);
+        Skin& skin = Skin::Instance();
+        menuButton->SetImages(skin.SkinPicture(SkinFamily::Main, SkinState::Normal, rect),
+                              skin.SkinPicture(SkinFamily::Main, SkinState::Hover, rect),
+                              skin.SkinPicture(SkinFamily::Main, SkinState::Pressed, rect));
+        menuButton->SetDrawCaption(false);
+        for (int item = 0; item < int(std::size(kProfileMenuItems)); ++item) {
+            menuButton->AddItem(item + 1, kProfileMenuItems[item]);
+        }
+        profileMenuButtons_[i] = menuButton;
+    }
+    profileButtons_[0]->SetSelected(true);
+
+    auto* language = new CVixComboButton(this);
+    SetControlId(language, kLanguageButtonId);
+    language->hide();
+
+    for (const PlacedControl& control : kBottomButtons) {
+        auto* button = new CVixButton(this);
+        SetControlId(button, control.id);
+        button->setGeometry(control.rect);
+        CutMainPictures(*button, control.rect);
+    }
+
+    auto* version = new CVixStatic(this);
+    SetControlId(version, kVersionLabelId);
+    version->setGeometry(kVersionLabel);
+    version->SetBackgroundImage(
+        Skin::Instance().SkinPicture(SkinFamily::Main, SkinState::Normal, kVersionLabel));
+    version->SetFontHeight(kVersionFontHeight);
+    version->SetText(kProgramVersion);
+}
+
+void CRavoDlg::BuildPages() {
+    profilePages_[MousePage] = CreateProfilePage(MousePage);
+    profilePages_[SensorPage] = CreateProfilePage(SensorPage);
+    profilePages_[LightingPage] = CreateProfilePage(LightingPage);
+    macroPage_ = new CMacroSettingsDlg(this);
+    supportPage_ = new CSupportDlg(this, link_);
+    pages_ = {profilePages_[MousePage], profilePages_[SensorPage], profilePages_[LightingPage],
+              macroPage_, supportPage_};
+    for (QWidget* page : pages_) {
+        page->setGeometry(kPageArea);
+        page->setVisible(page == pages_[MousePage]);
+    }
+    pageButtons_[MousePage]->SetSelected(true);
+    firmwareDialog_ = new CFwOutOfDate(this);
+}
+
+ProfilePage* CRavoDlg::CreateProfilePage(Page page) {
+    switch (page) {
+    case MousePage:
+        return new CMouseSettingsDlg(this);
+    case SensorPage:
+        return new CSensorDlg(this);
+    default:
+        return new CColorSettingsDlg(this);
+    }
+}
+
+bool CRavoDlg::IsInFront() const {
+    return isActiveWindow();
+}
+
+void CRavoDlg::ShowWindow() {
+    show();
+    raise();
+    activateWindow();
+}
+
+int CRavoDlg::ShownPage() const {
+    for (int page = 0; page < kPageCount; ++page) {
+        if (pages_[page] != nullptr && pages_[page]->isVisibleTo(this)) {
+            return page;
+        }
+    }
+    return -1;
+}
+
+int CRavoDlg::CurrentProfileIndex() const {
+    for (int i = 0; i < kProfileCount; ++i) {
+        if (profiles_[i].get() == currentProfile_) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CRavoDlg::StorePages() {
+    for (ProfilePage* page : profilePages_) {
+        page->StoreProfile(*currentProfile_);
+    }
+}
+
+void CRavoDlg::ShowPage(int page) {
+    if (pages_[page]->isVisibleTo(this)) {
+        return;
+    }
+    for (CVixButton* button : pageButtons_) {
+        button->SetSelected(false);
+    }
+    pageButtons_[page]->SetSelected(true);
+    for (QWidget* shown : pages_) {
+        shown->hide();
+    }
+    StorePages();
+    pages_[page]->show();
+}
+
+void CRavoDlg::SwitchProfile(int index) {
+    StorePages();
+    for (CVixButton* button : profileButtons_) {
+        button->SetSelected(false);
+    }
+    profileButtons_[index]->SetSelected(true);
+    currentProfile_ = profiles_[index].get();
+    ShowProfileOnPages(*currentProfile_);
+}
+
+void CRavoDlg::ShowProfileOnPages(const Profile& profile) {
+    for (ProfilePage* page : profilePages_) {
+        page->LoadProfile(profile);
+    }
+    SendSysCommand(profilePages_[SensorPage], kSensorSeparateXYId, 0);
+}
+
+bool CRavoDlg::CheckFirmware() {
+    // While an Apply talks to the mouse another command would mix up its answers; the version
+    // found when that Apply was started still holds.
+    if (applies_.Busy()) {
+        return lastFirmwareOutOfDate_;
+    }
+    std::uint16_t version = 0;
+    lastFirmwareOutOfDate_ = (link_.deviceOpen() || link_.OpenDevice()) &&
+                             ReadDeviceInfo(link_, version) == CommandStatus::Done &&
+                             IsFirmwareOutOfDate(version);
+    return lastFirmwareOutOfDate_;
+}
+
+void CRavoDlg::ShowFirmwareDialog() {
+    firmwareDialog_->ShowCentred();
+}
+
+void CRavoDlg::PollActiveProfile() {
+    if (!link_.deviceOpen() || !IsInFront() || applies_.Busy()) {
+        return;
+    }
+    std::uint8_t slot = 0;
+    if (ReadActiveProfile(link_, slot) != CommandStatus::Done || slot == lastActiveSlot_) {
+        return;
+    }
+    lastActiveSlot_ = slot;
+    for (int i = 0; i < kProfileCount; ++i) {
+        if (profiles_[i]->slot == slot) {
+            SwitchProfile(i);
+            break;
+        }
+    }
+    pointerSettings_.Apply(ApplyWindowsMouseSettings(*currentProfile_));
+}
+
+void CRavoDlg::OnDeviceChange(const DeviceEvent& event) {
+    if (!DevicePathMatches(event.path)) {
+        return;
+    }
+    if (event.kind == DeviceEvent::Kind::Removal) {
+        if (link_.deviceOpen()) {
+            link_.CloseDevice();
+            supportPage_->SetFirmwareText(kNoFirmwareVersion);
+        }
+        return;
+    }
+    if (!link_.deviceOpen()) {
+        // The mouse needs a moment after it appears before it answers; the window keeps running.
+        QTimer::singleShot(arrivalPause_, this, [this] { OpenArrivedMouse(); });
+    }
+}
+
+void CRavoDlg::OpenArrivedMouse() {
+    if (link_.deviceOpen() || !link_.OpenDevice()) {
+        return;
+    }
+    std::uint16_t version = 0;
+    if (ReadDeviceInfo(link_, version) != CommandStatus::Done) {
+        supportPage_->SetFirmwareText(kNoFirmwareVersion);
+        return;
+    }
+    supportPage_->SetFirmwareText(QString::fromStdString(FirmwareVersionText(version)));
+    if (IsFirmwareOutOfDate(version)) {
+        ShowFirmwareDialog();
+    }
+}
+
+void CRavoDlg::OnTrayClick() {
+    ShowWindow();
+    if (CheckFirmware()) {
+        ShowFirmwareDialog();
+    }
+}
+
+void CRavoDlg::OpenTrayMenu() {
+    tray_->OpenMenu(QCursor::pos());
+}
+
+bool CRavoDlg::OnCommand(int controlId) {
+    const int page = controlId - kFirstPageButtonId;
+    if (page >= 0 && page < kPageCount) {
+        ShowPage(page);
+        return true;
+    }
+    const int profile = controlId - kFirstProfileButtonId;
+    if (profile >= 0 && profile < kProfileCount) {
+        SwitchProfile(profile);
+        return true;
+    }
+    switch (controlId) {
+    case kResetButtonId:
+        ResetToDefault();
+        return true;
+    case kOkButtonId:
+        Ok();
+        return true;
+    case kApplyButtonId:
+        Apply();
+        return true;
+    case kCancelButtonId:
+        Cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CRavoDlg::OnSysCommand(int wParam, qintptr lParam) {
+    const int profile = kProfile1MenuButtonId - wParam;
+    if (profile >= 0 && profile < kProfileCount) {
+        OnProfileMenuItem(profile, static_cast<int>(lParam));
+        return true;
+    }
+    if (wParam == kMenuClosing) {
+        if (lParam == 0 || lParam == 1) {
+            SetMenuTopmost(lParam == 1);
+        }
+        return true;
+    }
+    if (tray_ != nullptr && tray_->MenuId() != 0 && wParam == tray_->MenuId()) {
+        if (lParam == TrayIcon::kConfigMouseItem) {
+            OnTrayClick();
+        } else if (lParam == TrayIcon::kExitItem) {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return true;
+    }
+    return false;
+}
+
+void CRavoDlg::SetMenuTopmost(bool topmost) {
+    // Changed on the native window: the widget flag would hide and re-show the window.
+    if (QWindow* window = windowHandle()) {
+        window->setFlag(Qt::WindowStaysOnTopHint, topmost);
+    }
+}
+
+void CRavoDlg::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == pollTimer_.timerId()) {
+        PollActiveProfile();
+        return;
+    }
+    CVixImageDialog::timerEvent(event);
+}
+
+void CRavoDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (macroPage_ == nullptr || !macroPage_->IsRecording()) {
+        hide();
+    }
+}
+
+void CRavoDlg::OnProfileMenuItem(int profileIndex, int item) {
+    Profile& profile = *profiles_[profileIndex];
+    switch (item) {
+    case ProfileMenuItem::Rename: {
+        CRenameDlg dialog(profileIndex + 1, this,
+                          [this](int number, const QString& name) { RenameProfile(number, name); });
+        dialog.exec();
+        break;
+    }
+    case ProfileMenuItem::Save:
+        SaveProfile(profile, profile.filePath);
+        break;
+    case ProfileMenuItem::Export:
+        ExportProfileOf(profileIndex);
+        break;
+    case ProfileMenuItem::Import:
+        ImportProfileInto(profileIndex);
+        break;
+    case ProfileMenuItem::DisableEnable:
+        if (profileIndex > 0) {
+            profile.enabled = profile.enabled != 0 ? 0 : 1;
+            profileButtons_[profileIndex]->setEnabled(profile.enabled != 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CRavoDlg::RenameProfile(int profileNumber, const QString& name) {
+    profiles_[profileNumber - 1]->name = name.toStdU16String();
+    profileButtons_[profileNumber - 1]->SetCaption(name);
+}
+
+void CRavoDlg::ExportProfileOf(int index) {
+    const Profile& profile = *profiles_[index];
+    const std::optional<QString> chosen = Dialogs().AskSavePath(
+        this, QString::fromStdString(ProposedExportPath(profile, ProgramFolder())),
+        "Ravo Mouse Profile(*.profile)|*.profile||");
+    if (chosen) {
+        SaveProfile(profile, ExportFilePath(chosen->toStdString()));
+    }
+}
+
+void CRavoDlg::ImportProfileInto(int index) {
+    Profile& profile = *profiles_[index];
+    const std::optional<QString> chosen =
+        Dialogs().AskOpenPath(this, QString::fromStdString(ProposedImportPath(ProgramFolder())),
+                              "Mouse Profile(*.profile)|*.profile||");
+    if (!chosen) {
+        return;
+    }
+    LoadProfile(chosen->toStdString(), profile);
+    // Only the profile the pages show is put on them: another profile's values there would be
+    // stored into the current profile at the next switch.
+    if (&profile == currentProfile_) {
+        ShowProfileOnPages(profile);
+    }
+    profileButtons_[index]->SetCaption(QString::fromStdU16String(profile.name));
+}
+
+void CRavoDlg::Apply() {
+    if (CheckFirmware()) {
+        ShowFirmwareDialog();
+        return;
+    }
+    StartApply();
+}
+
+void CRavoDlg::Ok() {
+    if (CheckFirmware()) {
+        ShowFirmwareDialog();
+        return;
+    }
+    StartApply();
+    hide();
+}
+
+void CRavoDlg::Cancel() {
+    hide();
+}
+
+void CRavoDlg::ResetToDefault() {
+    if (CheckFirmware()) {
+        ShowFirmwareDialog();
+        return;
+    }
+    CPopDlg confirm(PopupKind::ResetWarning, this, &link_);
+    if (confirm.exec() != 1) {
+        return;
+    }
+    for (int i = 0; i < kProfileCount; ++i) {
+        if (i > 0) {
+            profiles_[i]->enabled = 1;
+            profileButtons_[i]->setEnabled(true);
+        }
+        profiles_[i]->name = u"Profile" + std::u16string(1, char16_t(u'1' + i));
+        profileButtons_[i]->SetCaption(QString::fromStdU16String(profiles_[i]->name));
+    }
+    ResetToDefaults(*currentProfile_);
+    ShowProfileOnPages(*currentProfile_);
+    for (const std::unique_ptr<Profile>& profile : profiles_) {
+        ResetToDefaults(*profile);
+    }
+    StartApply();
+}
+
+void CRavoDlg::StartApply() {
+    StorePages();
+    ApplySnapshot snapshot{.currentSlot = currentProfile_->slot,
+                           .pointerSettings = ApplyWindowsMouseSettings(*currentProfile_),
+                           .macros = macroPage_->Macros().Snapshot()};
+    for (int i = 0; i < kProfileCount; ++i) {
+        snapshot.profiles[i] = *profiles_[i];
+    }
+    applies_.Start(std::move(snapshot));
+}
+
+void CRavoDlg::ShowApplyProgress(bool busy) {
+    // The window stays usable while the mouse is written; the cursor tells that work goes on.
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+} // namespace torvik

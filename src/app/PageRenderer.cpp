@@ -1,0 +1,59 @@
+#include "app/PageRenderer.h"
+
+#include "app/CRavoDlg.h"
+#include "app/dialogs/CFwOutOfDate.h"
+#include "app/dialogs/CRenameDlg.h"
+#include "pages/popup/CPopDlg.h"
+
+#include <QDir>
+#include <QImage>
+#include <iostream>
+
+namespace torvik {
+
+namespace {
+
+const char* const kPageNames[] = {"mouse", "sensor", "lighting", "macro", "support"};
+const int kPopupKinds[] = {PopupKind::LeftClickWarning, PopupKind::DeleteMacro,
+                           PopupKind::SurfaceAnalysisStart, PopupKind::SurfaceAnalysisCountdown,
+                           PopupKind::SurfaceAnalysisDone, PopupKind::ResetWarning,
+                           PopupKind::AssignKey};
+
+bool Save(QWidget& widget, const QDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    if (!widget.grab().toImage().save(path, "PNG")) {
+        std::cerr << "torvik: cannot write " << path.toStdString() << "\n";
+        return false;
+    }
+    std::cout << path.toStdString() << "\n";
+    return true;
+}
+
+} // namespace
+
+bool RenderPages(CRavoDlg& window, const QString& folder) {
+    QDir dir(folder);
+    if (!dir.mkpath(".")) {
+        std::cerr << "torvik: cannot make " << folder.toStdString() << "\n";
+        return false;
+    }
+    bool ok = true;
+    window.show();
+    for (int page = 0; page < CRavoDlg::kPageCount; ++page) {
+        window.ShowPage(page);
+        ok &= Save(window, dir, QString("main-%1-%2.png").arg(page + 1).arg(kPageNames[page]));
+    }
+    for (const int kind : kPopupKinds) {
+        CPopDlg popup(kind, &window, &window.Link());
+        popup.show();
+        ok &= Save(popup, dir, QString("popup-%1.png").arg(kind));
+    }
+    CRenameDlg rename(1, &window, {});
+    rename.show();
+    ok &= Save(rename, dir, "rename.png");
+    window.FirmwareDialog()->ShowCentred();
+    ok &= Save(*window.FirmwareDialog(), dir, "firmware-out-of-date.png");
+    return ok;
+}
+
+} // namespace torvik

@@ -1,0 +1,54 @@
+#include "app/TrayIcon.h"
+
+#include "app/ProgramIcon.h"
+#include "skin/buttons/CVixComboButton.h"
+#include "skin/buttons/CVixMenu.h"
+
+#include <QCursor>
+
+namespace torvik {
+
+TrayIcon::TrayIcon(QWidget* owner, std::function<void()> onClick)
+    : owner_(owner), onClick_(std::move(onClick)), icon_(ProgramIcon()) {
+    icon_.setToolTip(kTip);
+    connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
+}
+
+TrayIcon::~TrayIcon() {
+    icon_.hide();
+}
+
+void TrayIcon::Show() {
+    icon_.show();
+}
+
+void TrayIcon::OpenMenu(QPoint cursor) {
+    if (menu_ == nullptr) {
+        // The menu's id is the tick count when it was made, as the owner tells menus apart by id.
+        const int id = static_cast<int>(SteadyTicks() & 0x7FFFFFFF);
+        menu_ = new CVixMenu("menu", QRect(0, 0, kMenuWidth, 0), owner_, id);
+        menu_->AddItem(kConfigMouseItem, "Config Mouse");
+        menu_->AddItem(kExitItem, "Exit");
+        menu_->setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    menu_->ShowAt(MenuAnchor::BottomRight, cursor.x(), cursor.y());
+}
+
+int TrayIcon::MenuId() const {
+    return menu_ != nullptr ? menu_->Id() : 0;
+}
+
+void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        onClick_();
+        break;
+    case QSystemTrayIcon::Context:
+        OpenMenu(QCursor::pos());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace torvik

@@ -1,0 +1,5 @@
+#include "app/CRavoApp.h"
+
+int main(int argc, char** argv) {
+    return torvik::CRavoApp(argc, argv).Run();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "macros/MacroSet.h"
+#include "pages/PageDialog.h"
+
+namespace torvik {
+
+// The macro page. It owns the user's macro set, loaded from the macro folder when the page is
+// made and saved by Apply and when the program ends.
+class CMacroSettingsDlg : public PageDialog {
+public:
+    explicit CMacroSettingsDlg(QWidget* parent);
+
+    MacroSet& Macros() { return macros_; }
+    const MacroSet& Macros() const { return macros_; }
+    // A recording holds the window open (closing it would cut the recording off).
+    bool IsRecording() const { return false; }
+    // False when the macros could not be saved; the files on disk are then unchanged.
+    bool SaveMacros() { return macros_.SaveMacros(); }
+
+private:
+    MacroSet macros_;
+};
+
+} // namespace torvik

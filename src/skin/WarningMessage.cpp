@@ -1,0 +1,29 @@
+#include "skin/WarningMessage.h"
+
+#include <QMessageBox>
+
+namespace torvik {
+
+namespace {
+
+std::function<void(QWidget*, const QString&)>& Handler() {
+    static std::function<void(QWidget*, const QString&)> handler;
+    return handler;
+}
+
+} // namespace
+
+void ShowWarning(QWidget* owner, const QString& text) {
+    if (Handler()) {
+        Handler()(owner, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, kWarningCaption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+void SetWarningHandler(std::function<void(QWidget* owner, const QString& text)> handler) {
+    Handler() = std::move(handler);
+}
+
+} // namespace torvik
