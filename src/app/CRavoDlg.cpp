@@ -2,6 +2,7 @@
 
 #include "app/MainWindowLayout.h"
 #include "app/ProgramIcon.h"
+#include "app/StartupProbe.h"
 #include "app/TrayIcon.h"
 #include "app/dialogs/CFwOutOfDate.h"
 #include "app/dialogs/CRenameDlg.h"
@@ -400,6 +401,11 @@ void CRavoDlg::timerEvent(QTimerEvent* event) {
         return;
     }
     CVixImageDialog::timerEvent(event);
+}
+
+void CRavoDlg::paintEvent(QPaintEvent* event) {
+    CVixImageDialog::paintEvent(event);
+    ReportFirstPaint();
 }
 
 void CRavoDlg::closeEvent(QCloseEvent* event) {

@@ -107,6 +107,7 @@ protected:
     bool OnCommand(int controlId) override;
     bool OnSysCommand(int wParam, qintptr lParam) override;
     void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // Enter and Escape do nothing.
     void accept() override {}

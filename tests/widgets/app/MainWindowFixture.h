@@ -1,0 +1,124 @@
+#pragma once
+// A main window on an in-process virtual mouse, with pages that record the page protocol, a
+// recording pointer-settings backend, warnings collected instead of shown, and its own data
+// folder.
+#include "TestFiles.h"
+#include "app/CRavoDlg.h"
+#include "device/DeviceLink.h"
+#include "pages/PageDialog.h"
+#include "platform/services/PointerSettingsBackend.h"
+#include "sim/VirtualMouse.h"
+#include "sim/VirtualMouseBackend.h"
+#include "skin/WarningMessage.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace torvik::test {
+
+// Every protocol pause returns at once.
+class InstantClock : public Clock {
+public:
+    void Sleep(std::chrono::milliseconds) override {}
+    std::chrono::milliseconds Now() const override { return std::chrono::milliseconds(0); }
+};
+
+class RecordingPointerSettings : public PointerSettingsBackend {
+public:
+    bool Apply(const PointerSettingValues& values) override {
+        const std::lock_guard lock(mutex);
+        applied.push_back(values);
+        return true;
+    }
+    bool SetFullWindowDragging(bool on) override {
+        fullWindowDragging = on;
+        return true;
+    }
+    std::size_t AppliedCount() {
+        const std::lock_guard lock(mutex);
+        return applied.size();
+    }
+    std::mutex mutex;
+    std::vector<PointerSettingValues> applied;
+    bool fullWindowDragging = false;
+};
+
+// "load <page> <profile name>" / "store <page> <profile name>" for each protocol call.
+using ProtocolLog = std::vector<std::string>;
+
+class RecordingPage : public ProfilePage {
+public:
+    RecordingPage(QWidget* parent, std::string name, ProtocolLog& log)
+        : ProfilePage(parent, SkinFamily::MousePage), name_(std::move(name)), log_(log) {}
+    void LoadProfile(const Profile& profile) override { Record("load", profile); }
+    void StoreProfile(Profile& profile) override { Record("store", profile); }
+
+private:
+    void Record(const char* what, const Profile& profile) {
+        log_.push_back(std::string(what) + " " + name_ + " " +
+                       QString::fromStdU16String(profile.name).toStdString());
+    }
+    std::string name_;
+    ProtocolLog& log_;
+};
+
+class TestMainWindow : public CRavoDlg {
+public:
+    using CRavoDlg::CRavoDlg;
+    ProtocolLog log;
+    bool inFront = true;
+
+protected:
+    ProfilePage* CreateProfilePage(Page page) override {
+        static const char* const kNames[] = {"mouse", "sensor", "lighting"};
+        return new RecordingPage(this, kNames[page], log);
+    }
+    bool IsInFront() const override { return inFront; }
+};
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() {
+        qputenv("XDG_DATA_HOME", data.str().c_str());
+        SetWarningHandler([this](QWidget*, const QString& text) {
+            warnings.push_back(text.toStdString());
+        });
+    }
+    ~MainWindowTest() override {
+        window.reset();
+        SetWarningHandler(nullptr);
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    // Builds and initialises the window (no device watcher unless given).
+    TestMainWindow& Open(std::unique_ptr<DeviceWatcher> watcher = nullptr) {
+        window = std::make_unique<TestMainWindow>(link, pointerSettings);
+        window->Initialise(std::move(watcher));
+        window->show();
+        warnings.clear();
+        window->log.clear();
+        return *window;
+    }
+
+    // Lets the Apply worker finish and its messages arrive.
+    void FinishApplies() {
+        window->Applies().WaitForAll();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    TempFolder data;
+    VirtualMouse mouse;
+    VirtualMouseBackend backend{mouse};
+    InstantClock clock;
+    DeviceLink link{backend, clock};
+    RecordingPointerSettings pointerSettings;
+    std::vector<std::string> warnings;
+    std::unique_ptr<TestMainWindow> window;
+};
+
+} // namespace torvik::test

@@ -1,0 +1,329 @@
+#include "MainWindowFixture.h"
+#include "app/dialogs/CFwOutOfDate.h"
+#include "device/ConfigImage.h"
+#include "device/DeviceCommands.h"
+#include "device/Reports.h"
+#include "pages/CMacroSettingsDlg.h"
+#include "pages/CSupportDlg.h"
+#include "pages/popup/CPopDlg.h"
+#include "profiles/Folders.h"
+#include "profiles/ProfileFile.h"
+#include "skin/buttons/CVixButton.h"
+
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+
+namespace torvik::test {
+namespace {
+
+using Log = ProtocolLog;
+
+const Log kStoreProfile1 = {"store mouse Profile1", "store sensor Profile1",
+                            "store lighting Profile1"};
+
+TEST_F(MainWindowTest, StartsOnTheMousePageWithProfile1AndItsFiles) {
+    Profile saved = CreateProfileRecord(2, ProfileFolder());
+    saved.name = u"Aim";
+    saved.enabled = 0;
+    ASSERT_TRUE(SaveProfile(saved, saved.filePath));
+
+    TestMainWindow& main = Open();
+    EXPECT_EQ(main.windowTitle(), "TORVIK Software");
+    EXPECT_EQ(main.size(), QSize(800, 600));
+    EXPECT_EQ(main.ShownPage(), CRavoDlg::MousePage);
+    EXPECT_EQ(main.CurrentProfileIndex(), 0);
+    EXPECT_TRUE(main.ProfileButton(0)->IsSelected());
+    EXPECT_EQ(main.ProfileButton(2)->Caption(), "Aim");
+    EXPECT_FALSE(main.ProfileButton(2)->isEnabled());
+    EXPECT_EQ(main.ProfileButton(3)->Caption(), "Profile4");
+    EXPECT_TRUE(pointerSettings.fullWindowDragging);
+    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "3.93");
+}
+
+TEST_F(MainWindowTest, PageButtonOfTheShownPageStoresNothing) {
+    TestMainWindow& main = Open();
+    SendCommand(&main, CRavoDlg::kFirstPageButtonId + CRavoDlg::MousePage);
+    EXPECT_TRUE(main.log.empty());
+
+    SendCommand(&main, CRavoDlg::kFirstPageButtonId + CRavoDlg::LightingPage);
+    EXPECT_EQ(main.log, kStoreProfile1);
+    EXPECT_EQ(main.ShownPage(), CRavoDlg::LightingPage);
+    EXPECT_TRUE(main.PageButton(CRavoDlg::LightingPage)->IsSelected());
+    EXPECT_FALSE(main.PageButton(CRavoDlg::MousePage)->IsSelected());
+}
+
+TEST_F(MainWindowTest, ProfileButtonStoresIntoTheShownProfileAndLoadsTheChosenOne) {
+    TestMainWindow& main = Open();
+    SendCommand(&main, CRavoDlg::kFirstProfileButtonId);
+    Log expected = kStoreProfile1;
+    expected.insert(expected.end(),
+                    {"load mouse Profile1", "load sensor Profile1", "load lighting Profile1"});
+    EXPECT_EQ(main.log, expected);
+
+    main.log.clear();
+    SendCommand(&main, CRavoDlg::kFirstProfileButtonId + 3);
+    expected = kStoreProfile1;
+    expected.insert(expected.end(),
+                    {"load mouse Profile4", "load sensor Profile4", "load lighting Profile4"});
+    EXPECT_EQ(main.log, expected);
+    EXPECT_EQ(main.CurrentProfileIndex(), 3);
+    EXPECT_TRUE(main.ProfileButton(3)->IsSelected());
+    EXPECT_FALSE(main.ProfileButton(0)->IsSelected());
+    EXPECT_EQ(mouse.GetMemory(), VirtualMouse::Memory{}) << "nothing is sent on a switch";
+}
+
+TEST_F(MainWindowTest, PollFollowsTheMouseOnlyWhileInFrontAndIdle) {
+    TestMainWindow& main = Open();
+    mouse.PressProfileButton();
+    mouse.PressProfileButton(); // slot 2
+
+    main.inFront = false;
+    main.PollActiveProfile();
+    EXPECT_EQ(main.CurrentProfileIndex(), 0);
+    EXPECT_EQ(main.LastActiveSlot(), CRavoDlg::kNoActiveSlot);
+
+    main.inFront = true;
+    main.PollActiveProfile();
+    EXPECT_EQ(main.CurrentProfileIndex(), 2);
+    EXPECT_EQ(main.LastActiveSlot(), 2);
+    ASSERT_EQ(pointerSettings.AppliedCount(), 1u);
+    EXPECT_EQ(pointerSettings.applied[0], ApplyWindowsMouseSettings(main.CurrentProfile()));
+
+    main.log.clear();
+    main.PollActiveProfile(); // the same slot again changes nothing
+    EXPECT_TRUE(main.log.empty());
+    EXPECT_EQ(pointerSettings.AppliedCount(), 1u);
+}
+
+TEST_F(MainWindowTest, FirstPollSwitchesEvenToSlot0) {
+    TestMainWindow& main = Open();
+    main.PollActiveProfile();
+    EXPECT_EQ(main.LastActiveSlot(), 0);
+    EXPECT_EQ(main.log.size(), 6u) << "store and reload of profile 1";
+}
+
+TEST_F(MainWindowTest, NoPollWhileAnApplyRuns) {
+    TestMainWindow& main = Open();
+    mouse.PressProfileButton();
+    {
+        const std::lock_guard holdApplies(ApplyLock());
+        SendCommand(&main, CRavoDlg::kApplyButtonId);
+        EXPECT_TRUE(main.ApplyBusy());
+        main.PollActiveProfile();
+        EXPECT_EQ(main.LastActiveSlot(), CRavoDlg::kNoActiveSlot);
+    }
+    FinishApplies();
+    EXPECT_FALSE(main.ApplyBusy());
+    // The Apply selected profile 1's slot; the poll now reports it.
+    main.PollActiveProfile();
+    EXPECT_EQ(main.LastActiveSlot(), 0);
+}
+
+TEST_F(MainWindowTest, UnplugAndReplugFollowTheMatchingDevice) {
+    TestMainWindow& main = Open();
+    const std::string path = "/dev/hidraw3#VID_22d4&PID_1316";
+
+    main.OnDeviceChange({DeviceEvent::Kind::Removal, "1316:22D4 keyboard"});
+    EXPECT_TRUE(link.deviceOpen()) << "a path starting with 1316 does not match";
+
+    mouse.Unplug();
+    main.OnDeviceChange({DeviceEvent::Kind::Removal, path});
+    EXPECT_FALSE(link.deviceOpen());
+    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--");
+
+    mouse.SetFirmwareVersion(392);
+    mouse.Plug();
+    main.SetArrivalPause(std::chrono::milliseconds(300));
+    main.OnDeviceChange({DeviceEvent::Kind::Arrival, path});
+    QTest::qWait(100);
+    EXPECT_FALSE(link.deviceOpen()) << "the mouse is left to settle first";
+    QTest::qWait(400);
+    EXPECT_TRUE(link.deviceOpen());
+    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "3.92");
+    EXPECT_TRUE(main.FirmwareDialog()->isVisible());
+}
+
+TEST_F(MainWindowTest, ArrivalWithAFailingReadShowsNoVersion) {
+    mouse.Unplug();
+    TestMainWindow& main = Open();
+    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--");
+    mouse.Plug();
+    mouse.FailTransfers(100, TransportError::Other);
+    main.SetArrivalPause(std::chrono::milliseconds(0));
+    main.OnDeviceChange({DeviceEvent::Kind::Arrival, "x22D4 1316"});
+    QTest::qWait(50);
+    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--");
+    EXPECT_FALSE(main.FirmwareDialog()->isVisible());
+}
+
+// Apply, OK and Reset against firmware 392 (too old), 393 and a mouse whose read fails.
+struct FirmwareCase {
+    std::uint16_t version;
+    bool readFails;
+    bool blocked;
+};
+
+class FirmwareGateTest : public MainWindowTest,
+                         public testing::WithParamInterface<FirmwareCase> {};
+
+TEST_P(FirmwareGateTest, OldFirmwareBlocksApplyOkAndReset) {
+    const FirmwareCase& c = GetParam();
+    mouse.SetFirmwareVersion(c.version);
+    TestMainWindow& main = Open();
+    main.FirmwareDialog()->hide();
+    for (const int button : {CRavoDlg::kApplyButtonId, CRavoDlg::kOkButtonId}) {
+        link.CloseDevice();
+        if (c.readFails) {
+            mouse.FailTransfers(4, TransportError::Other);
+        }
+        SendCommand(&main, button);
+        FinishApplies();
+        EXPECT_EQ(main.FirmwareDialog()->isVisible(), c.blocked) << button;
+        EXPECT_EQ(main.isVisible(), c.blocked || button != CRavoDlg::kOkButtonId) << button;
+        EXPECT_EQ(std::filesystem::exists(ProfileFolder() + "/Default1.profile"), !c.blocked);
+        main.FirmwareDialog()->hide();
+        main.show();
+    }
+    if (c.blocked) {
+        SendCommand(&main, CRavoDlg::kResetButtonId); // would open the question otherwise
+        EXPECT_TRUE(main.FirmwareDialog()->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGateTest,
+                         testing::Values(FirmwareCase{392, false, true},
+                                         FirmwareCase{393, false, false},
+                                         FirmwareCase{392, true, false}));
+
+TEST_F(MainWindowTest, ApplyWithoutAMouseSavesFilesAndMacrosThenSaysSo) {
+    mouse.Unplug();
+    TestMainWindow& main = Open();
+    main.MacroPageDialog()->Macros().SelectMacro(u"Burst", 16);
+    SendCommand(&main, CRavoDlg::kApplyButtonId);
+    FinishApplies();
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_TRUE(std::filesystem::exists(ProfileFolder() + "/Default" + std::to_string(i) +
+                                            ".profile"));
+    }
+    EXPECT_TRUE(std::filesystem::exists(MacroFolder() + "/macroList.dat"));
+    EXPECT_TRUE(std::filesystem::exists(MacroFolder() + "/Burst.macro"));
+    EXPECT_EQ(warnings, std::vector<std::string>{"TORVIK mouse not found !"});
+    EXPECT_EQ(main.log, kStoreProfile1);
+}
+
+TEST_F(MainWindowTest, TwoQuickAppliesRunOneAfterTheOther) {
+    std::vector<TraceRecord> trace;
+    std::mutex traceMutex;
+    mouse.SetTraceListener([&](const TraceRecord& record) {
+        const std::lock_guard lock(traceMutex);
+        if (record.direction == TraceRecord::Direction::Set) {
+            trace.push_back(record);
+        }
+    });
+    TestMainWindow& main = Open();
+    trace.clear();
+    SendCommand(&main, CRavoDlg::kFirstProfileButtonId + 1);
+    SendCommand(&main, CRavoDlg::kApplyButtonId);
+    SendCommand(&main, CRavoDlg::kApplyButtonId);
+    FinishApplies();
+
+    // Each run: firmware check, ten pages, select; the second starts after the first ended.
+    std::vector<std::string> sequence;
+    for (const TraceRecord& record : trace) {
+        if (record.reportId == UploadReportLayout::Id) {
+            sequence.push_back("page" + std::to_string(record.slot));
+        } else if (record.command == CommandCode::SelectProfile) {
+            sequence.push_back("select" + std::to_string(record.slot));
+        }
+    }
+    std::vector<std::string> oneRun;
+    for (int slot = 0; slot < 5; ++slot) {
+        oneRun.insert(oneRun.end(), 2, "page" + std::to_string(slot));
+    }
+    oneRun.push_back("select1");
+    std::vector<std::string> twoRuns = oneRun;
+    twoRuns.insert(twoRuns.end(), oneRun.begin(), oneRun.end());
+    EXPECT_EQ(sequence, twoRuns);
+    EXPECT_EQ(mouse.GetMemory().activeSlot, 1);
+    EXPECT_TRUE(warnings.empty());
+}
+
+// Answers the next modal pop-up with result.
+void AnswerNextPopup(int result) {
+    QTimer::singleShot(0, [result] {
+        if (auto* popup = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            popup->done(result);
+        }
+    });
+}
+
+TEST_F(MainWindowTest, ResetRestoresEveryProfileAndAppliesThem) {
+    TestMainWindow& main = Open();
+    Profile& fourth = main.ProfileAt(3);
+    main.OnProfileMenuItem(3, 5); // Disable/Enable
+    fourth.name = u"Aim";
+    fourth.dpi1X = 4000;
+    ASSERT_FALSE(main.ProfileButton(3)->isEnabled());
+
+    AnswerNextPopup(2);
+    SendCommand(&main, CRavoDlg::kResetButtonId);
+    EXPECT_EQ(fourth.name, u"Aim") << "cancelled";
+
+    AnswerNextPopup(1);
+    SendCommand(&main, CRavoDlg::kResetButtonId);
+    FinishApplies();
+    EXPECT_EQ(fourth.enabled, 1u);
+    EXPECT_TRUE(main.ProfileButton(3)->isEnabled());
+    EXPECT_EQ(fourth.name, u"Profile4");
+    EXPECT_EQ(main.ProfileButton(3)->Caption(), "Profile4");
+    const VirtualMouse::Memory memory = mouse.GetMemory();
+    for (int slot = 0; slot < 5; ++slot) {
+        EXPECT_EQ(memory.images[slot],
+                  BuildConfigImage(CreateProfileRecord(slot, ProfileFolder())))
+            << slot;
+    }
+}
+
+TEST_F(MainWindowTest, DisableEnableTogglesProfiles2To5Only) {
+    TestMainWindow& main = Open();
+    main.OnProfileMenuItem(2, 5);
+    EXPECT_EQ(main.ProfileAt(2).enabled, 0u);
+    EXPECT_FALSE(main.ProfileButton(2)->isEnabled());
+    main.OnProfileMenuItem(2, 5);
+    EXPECT_EQ(main.ProfileAt(2).enabled, 1u);
+    EXPECT_TRUE(main.ProfileButton(2)->isEnabled());
+    main.OnProfileMenuItem(0, 5);
+    EXPECT_EQ(main.ProfileAt(0).enabled, 1u);
+    EXPECT_TRUE(main.ProfileButton(0)->isEnabled());
+}
+
+TEST_F(MainWindowTest, SaveCurrentSettingsWritesTheRecordAsItIs) {
+    TestMainWindow& main = Open();
+    main.ProfileAt(1).name = u"Sniper";
+    SendSysCommand(&main, CRavoDlg::kProfile1MenuButtonId - 1, 2);
+    Profile loaded = CreateProfileRecord(1, ProfileFolder());
+    ASSERT_TRUE(LoadProfile(loaded.filePath, loaded));
+    EXPECT_EQ(loaded.name, u"Sniper");
+    EXPECT_TRUE(main.log.empty()) << "the pages are not gathered first";
+}
+
+TEST_F(MainWindowTest, CloseAndCancelHideOnlyAndMenusMakeTheWindowTopmost) {
+    TestMainWindow& main = Open();
+    main.close();
+    EXPECT_FALSE(main.isVisible());
+    main.ShowWindow();
+    SendCommand(&main, CRavoDlg::kCancelButtonId);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(main.log.empty()) << "Cancel stores nothing";
+
+    main.ShowWindow();
+    SendSysCommand(&main, kMenuClosing, 1);
+    EXPECT_TRUE(main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    SendSysCommand(&main, kMenuClosing, 0);
+    EXPECT_FALSE(main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(main.isVisible());
+}
+
+} // namespace
+} // namespace torvik::test
