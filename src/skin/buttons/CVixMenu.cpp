@@ -11,14 +11,36 @@
 
 namespace torvik {
 
-// Watches left presses in the whole program while a menu is open, for the one menu it is aimed
-// at. One per menu class, so a CZUMMenu and a CVixMenu can be watched at the same time.
+namespace {
+
+GlobalPressHookInstaller& GlobalPressHook() {
+    static GlobalPressHookInstaller install;
+    return install;
+}
+
+} // namespace
+
+void SetGlobalPressHook(GlobalPressHookInstaller install) {
+    GlobalPressHook() = std::move(install);
+}
+
+// Watches left presses in the whole program, and on the desktop through the global press hook,
+// while a menu is open, for the one menu it is aimed at. One per menu class, so a CZUMMenu and a
+// CVixMenu can be watched at the same time. A press seen by both reaches the menu twice; the
+// second finds it closed already.
 class MenuHook : public QObject {
 public:
     void Aim(SkinMenuBase* menu) {
         if (!installed_) {
             qApp->installEventFilter(this);
             installed_ = true;
+            if (GlobalPressHook()) {
+                globalHook_ = GlobalPressHook()([this](QPoint globalPosition) {
+                    if (target_ != nullptr) {
+                        target_->OutsidePress(globalPosition);
+                    }
+                });
+            }
         }
         target_ = menu;
     }
@@ -26,6 +48,7 @@ public:
         if (installed_) {
             qApp->removeEventFilter(this);
             installed_ = false;
+            globalHook_.reset();
         }
         target_ = nullptr;
     }
@@ -48,6 +71,7 @@ protected:
 private:
     QPointer<SkinMenuBase> target_;
     bool installed_ = false;
+    std::shared_ptr<void> globalHook_;
 };
 
 namespace {

@@ -7,6 +7,8 @@
 #include <QRgb>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace torvik {
@@ -45,14 +47,22 @@ ItemRect MenuItemRect(int index, int textHeight, int rightEdge);
 // Top-left corner of a window of this size whose anchor corner lies at `at`.
 QPoint MenuOrigin(MenuAnchor anchor, QPoint at, QSize size);
 
+// Lets a left press anywhere on the desktop, outside the program too, close an open menu chain.
+// While a menu is open, install is called with a callback for every left press (global position);
+// releasing the handle it returns removes that hook. Unset, or when it returns null, menus see only
+// the program's own presses. Set once at start by the application, from the global mouse hook.
+using GlobalPressHookInstaller =
+    std::function<std::shared_ptr<void>(std::function<void(QPoint globalPosition)>)>;
+void SetGlobalPressHook(GlobalPressHookInstaller install);
+
 // What CVixMenu and CZUMMenu share: an owner-painted top-level window that never takes the focus,
 // with rows laid out from the text height, hover highlight and nested sub-menus. The owner hears
 // of a choice (system command: the menu's id, the item's id) and of closing (kMenuClosing with 1
 // before hiding and 0 afterwards).
 //
-// While a menu is open an application-wide filter watches every left press: a press neither on
-// the menu last shown (or re-aimed by CloseSubMenus) nor on any of its parent menus closes the
-// whole chain. Presses are never swallowed.
+// While a menu is open an application-wide filter, and the global press hook when one is set,
+// watch every left press: a press neither on the menu last shown (or re-aimed by CloseSubMenus)
+// nor on any of its parent menus closes the whole chain. Presses are never swallowed.
 class SkinMenuBase : public QWidget, public MessageReceiver {
 public:
     static constexpr QRgb kTextColor = 0xFFAAAAAA;

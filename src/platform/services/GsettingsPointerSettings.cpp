@@ -1,0 +1,62 @@
+#include "platform/services/GsettingsPointerSettings.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace torvik {
+
+namespace {
+
+const QString kProgram = "gsettings";
+const QString kMouseSchema = "org.gnome.desktop.peripherals.mouse";
+// The desktops that take their mouse settings from GNOME's schema.
+const QStringList kGnomeDesktops = {"GNOME", "Unity", "Budgie"};
+
+bool SchemaInstalled() {
+    const QString schemaFile = "glib-2.0/schemas/org.gnome.desktop.peripherals.gschema.xml";
+    return !QStandardPaths::locate(QStandardPaths::GenericDataLocation, schemaFile).isEmpty();
+}
+
+bool GnomeDesktop() {
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':');
+    for (const QString& desktop : desktops) {
+        for (const QString& gnome : kGnomeDesktops) {
+            if (desktop.contains(gnome, Qt::CaseInsensitive)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool GsettingsPointerSettings::Available() {
+    return GnomeDesktop() && !QStandardPaths::findExecutable(kProgram).isEmpty() &&
+           SchemaInstalled();
+}
+
+std::vector<QStringList> GsettingsPointerSettings::Commands(const PointerSettingValues& values) {
+    const bool accelerated = values.acceleration[2] != 0;
+    return {
+        {"set", kMouseSchema, "double-click", QString::number(values.doubleClickTimeMs)},
+        {"set", kMouseSchema, "speed",
+         QString::number(DesktopPointerSpeed(values.mouseSpeed), 'f', 2)},
+        {"set", kMouseSchema, "accel-profile", accelerated ? "'adaptive'" : "'flat'"},
+    };
+}
+
+bool GsettingsPointerSettings::Apply(const PointerSettingValues& values) {
+    bool started = false;
+    for (const QStringList& arguments : Commands(values)) {
+        started = QProcess::startDetached(kProgram, arguments) || started;
+    }
+    return started;
+}
+
+bool GsettingsPointerSettings::SetFullWindowDragging(bool on) {
+    return on;
+}
+
+} // namespace torvik

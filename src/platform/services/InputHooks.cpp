@@ -1,0 +1,71 @@
+#include "platform/services/InputHooks.h"
+
+#include "platform/services/EventFilterHooks.h"
+#include "platform/services/XInput2Hooks.h"
+#include "skin/buttons/CVixMenu.h"
+
+namespace torvik {
+
+namespace {
+
+// XInput2 on the X server Qt's windows are on, falling back to the event filter. Only there:
+// with Qt on Wayland or offscreen, an X server that happens to be reachable is not where the
+// user types.
+class DesktopHookService : public InputHookService {
+public:
+    std::unique_ptr<InputHookHandle> InstallKeyboardHook(QObject* target) override {
+        if (XInput2HookService* x11 = X11()) {
+            if (auto handle = x11->InstallKeyboardHook(target)) {
+                return handle;
+            }
+        }
+        return filter_.InstallKeyboardHook(target);
+    }
+
+    std::unique_ptr<InputHookHandle>
+    InstallMouseHook(std::function<void(QPoint globalPosition)> onPress) override {
+        if (XInput2HookService* x11 = X11()) {
+            if (auto handle = x11->InstallMouseHook(onPress)) {
+                return handle;
+            }
+        }
+        return filter_.InstallMouseHook(std::move(onPress));
+    }
+
+private:
+    XInput2HookService* X11() {
+        if (x11_ == nullptr) {
+            if (const auto display = XInput2HookService::QtDisplay()) {
+                x11_ = std::make_unique<XInput2HookService>(*display);
+            }
+        }
+        return x11_.get();
+    }
+
+    std::unique_ptr<XInput2HookService> x11_;
+    EventFilterHookService filter_;
+};
+
+InputHookService* g_hooks = nullptr;
+
+} // namespace
+
+InputHookService& Hooks() {
+    if (g_hooks != nullptr) {
+        return *g_hooks;
+    }
+    static DesktopHookService desktop;
+    return desktop;
+}
+
+void SetHooks(InputHookService* service) {
+    g_hooks = service;
+}
+
+void ConnectMenusToMouseHook() {
+    SetGlobalPressHook([](std::function<void(QPoint)> onPress) -> std::shared_ptr<void> {
+        return Hooks().InstallMouseHook(std::move(onPress));
+    });
+}
+
+} // namespace torvik

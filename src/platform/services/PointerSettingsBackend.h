@@ -1,0 +1,41 @@
+#pragma once
+
+// Desktop pointer settings: where a profile's double-click time, pointer speed, wheel lines and
+// acceleration (computed by ApplyWindowsMouseSettings) and full-window dragging go.
+//
+// Backends, each in its own file:
+//   record:FILE  RecordPointerSettings.h, one line per call (tests)
+//   gsettings    GsettingsPointerSettings.h, GNOME's mouse settings
+//   x11          X11PointerSettings.h, the X server's pointer acceleration and libinput speed
+//   none         nothing is changed; every call reports false
+// Where the desktop has no such setting (wheel lines anywhere, double-click time on X11), that
+// value is left alone.
+
+#include "profiles/PointerSettings.h"
+
+#include <memory>
+
+namespace torvik {
+
+// Where a profile's desktop pointer settings go.
+class PointerSettingsBackend {
+public:
+    virtual ~PointerSettingsBackend() = default;
+    // Double-click time, pointer speed, wheel lines and acceleration. False when the desktop
+    // took none of them.
+    virtual bool Apply(const PointerSettingValues& values) = 0;
+    // Windows move with their contents while dragged.
+    virtual bool SetFullWindowDragging(bool on) = 0;
+};
+
+// From TORVIK_POINTER_SETTINGS: "record:FILE" appends each call to FILE as a line (tests);
+// "gsettings", "x11" or "none" force a backend; any other value counts as "none". Unset: GNOME's
+// gsettings on a GNOME desktop whose schemas are installed, else X11 pointer control when Qt runs
+// on X11, else none.
+std::unique_ptr<PointerSettingsBackend> MakePointerSettingsBackend();
+
+// The desktop's pointer speed, -1 (slowest) .. 1 (fastest) with 0 in the middle, for the Windows
+// mouse speed 1..20 whose middle is 10: (speed - 10) / 10, limited to -1..1.
+double DesktopPointerSpeed(int mouseSpeed);
+
+} // namespace torvik

@@ -1,0 +1,55 @@
+#pragma once
+
+// Single instance: one running program per user.
+//
+// A QLockFile in the user's runtime folder decides who runs; a lock left by a process that died
+// is taken over. The first instance listens on a local socket beside the lock; a later start
+// cannot take the lock, connects, sends the line "show" and ends. Lock and socket names come from
+// the instance name with every character other than letters, digits, '.', '_' and '-' replaced
+// by '_' ("VELMOR_TORVIK_Config.lock", "VELMOR_TORVIK_Config.socket").
+//
+// The runtime folder is $XDG_RUNTIME_DIR, else "torvik-<uid>" in the temp folder, created with
+// mode 0700 and used only when it belongs to this user.
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace torvik {
+
+// One running program per user: a lock file decides, and a local socket beside it lets a second
+// start ask the running one to show its window. Both live in the user's runtime folder.
+class SingleInstance : public QObject {
+public:
+    static constexpr const char* kDefaultName = "VELMOR TORVIK Config";
+
+    // folder: where the lock and socket live (default: XDG_RUNTIME_DIR, else the temp folder).
+    explicit SingleInstance(QString name = kDefaultName, QString folder = {});
+    ~SingleInstance() override;
+
+    // True when this process is the first and now holds the lock; onShowRequested then runs, on
+    // the user-interface thread, each time a later start asks. False when another instance runs;
+    // it has been asked to show its window.
+    bool Claim(std::function<void()> onShowRequested);
+
+    // The name with unsafe characters replaced, used for the lock and the socket.
+    static QString SafeName(const QString& name);
+    // Where the lock and socket live by default; empty when no safe folder can be had.
+    static QString RuntimeFolder();
+
+private:
+    void Listen(const QString& socketPath);
+    void AcceptRequests();
+    static void AskRunningInstance(const QString& socketPath);
+
+    QString name_;
+    QString folder_;
+    std::unique_ptr<QLockFile> lock_;
+    QLocalServer server_;
+    std::function<void()> onShowRequested_;
+};
+
+} // namespace torvik

@@ -1,0 +1,98 @@
+#include "platform/services/EventFilterHooks.h"
+
+#include "HookTestSupport.h"
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace torvik;
+using namespace torvik::test;
+
+namespace {
+
+// A window with a child that leaves every key and press to its parent, so each event passes the
+// application filter several times.
+class EventFilterHooks : public testing::Test {
+protected:
+    void SetUp() override {
+        window.setGeometry(100, 100, 200, 150);
+        child.setGeometry(20, 30, 50, 40);
+        window.show();
+    }
+
+    static void Deliver() { QCoreApplication::sendPostedEvents(); }
+
+    EventFilterHookService service;
+    QWidget window;
+    QWidget child{&window};
+    KeyLog recorder;
+    KeyLog capture;
+};
+
+TEST_F(EventFilterHooks, EveryTargetGetsEachKeyOnce) {
+    const auto recorderHook = service.InstallKeyboardHook(&recorder);
+    const auto captureHook = service.InstallKeyboardHook(&capture);
+    ASSERT_NE(recorderHook, nullptr);
+    ASSERT_NE(captureHook, nullptr);
+
+    QTest::keyClick(&child, Qt::Key_A);
+    QTest::keyPress(&child, Qt::Key_Shift);
+    QTest::keyClick(&child, Qt::Key_7, Qt::KeypadModifier);
+    QTest::keyClick(&child, Qt::Key_F30); // no Windows code: not posted
+    // Through the window, as the platform delivers keys: window first, then the focus widget.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    Deliver();
+
+    const Keys expected{{0x41, kDown}, {0x41, kUp},   {0xA0, kDown}, {0x67, kDown},
+                        {0x67, kUp},   {0x1B, kDown}, {0x1B, kUp}};
+    EXPECT_EQ(recorder.keys, expected);
+    EXPECT_EQ(capture.keys, expected);
+}
+
+TEST_F(EventFilterHooks, RemovingOneInstallationKeepsTheOther) {
+    auto captureHook = service.InstallKeyboardHook(&capture);
+    const auto recorderHook = service.InstallKeyboardHook(&recorder);
+    captureHook.reset();
+
+    QTest::keyClick(&child, Qt::Key_B);
+    Deliver();
+
+    EXPECT_TRUE(capture.keys.empty());
+    EXPECT_EQ(recorder.keys, (Keys{{0x42, kDown}, {0x42, kUp}}));
+}
+
+TEST_F(EventFilterHooks, LeftPressesReachEveryMouseHookOnce) {
+    std::vector<QPoint> first;
+    std::vector<QPoint> second;
+    auto firstHook = service.InstallMouseHook([&](QPoint at) { first.push_back(at); });
+    const auto secondHook = service.InstallMouseHook([&](QPoint at) { second.push_back(at); });
+
+    QTest::mouseClick(&child, Qt::RightButton, {}, QPoint(5, 6));
+    QTest::mouseClick(&child, Qt::LeftButton, {}, QPoint(5, 6));
+    firstHook.reset();
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(150, 120));
+
+    const QPoint onChild = child.mapToGlobal(QPoint(5, 6));
+    EXPECT_EQ(first, std::vector<QPoint>{onChild});
+    EXPECT_EQ(second, (std::vector<QPoint>{onChild, window.mapToGlobal(QPoint(150, 120))}));
+}
+
+TEST_F(EventFilterHooks, ACallbackMayRemoveItsOwnHookWhileOthersStillHearThePress) {
+    std::unique_ptr<InputHookHandle> closingHook;
+    int closingCalls = 0;
+    closingHook = service.InstallMouseHook([&](QPoint) {
+        ++closingCalls;
+        closingHook.reset();
+    });
+    int otherCalls = 0;
+    const auto otherHook = service.InstallMouseHook([&](QPoint) { ++otherCalls; });
+
+    QTest::mouseClick(&child, Qt::LeftButton);
+    QTest::mouseClick(&child, Qt::LeftButton);
+
+    EXPECT_EQ(closingCalls, 1);
+    EXPECT_EQ(otherCalls, 2);
+}
+
+} // namespace

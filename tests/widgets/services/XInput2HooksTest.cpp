@@ -1,0 +1,84 @@
+#include "platform/services/XInput2Hooks.h"
+
+#include "HookTestSupport.h"
+#include "XvfbFixture.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace torvik;
+using namespace torvik::test;
+
+namespace {
+
+class XInput2Hooks : public OnXvfb {
+protected:
+    void SetUp() override {
+        OnXvfb::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) {
+            service = std::make_unique<XInput2HookService>(server->Display());
+        }
+    }
+
+    std::unique_ptr<XInput2HookService> service;
+};
+
+TEST_F(XInput2Hooks, KeysFromAnywhereArriveAsVirtualKeys) {
+    KeyLog log;
+    const auto hook = service->InstallKeyboardHook(&log);
+    ASSERT_NE(hook, nullptr);
+
+    ASSERT_TRUE(server->XDoTool({"key", "a"}));
+    ASSERT_TRUE(server->XDoTool({"keydown", "Shift_L"}));
+    ASSERT_TRUE(server->XDoTool({"key", "KP_Enter"}));
+
+    // Read at level 0: Shift held does not change the keys after it.
+    const Keys expected{{0x41, kDown}, {0x41, kUp}, {0xA0, kDown}, {0x0D, kDown}, {0x0D, kUp}};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.keys.size() >= expected.size(); }, kXWaitMs));
+    EXPECT_EQ(log.keys, expected);
+    // (xdotool sends the release of a modifier twice, so releases of Shift are not compared.)
+    EXPECT_TRUE(server->XDoTool({"keyup", "Shift_L"}));
+}
+
+TEST_F(XInput2Hooks, LeftPressesArriveWithThePointerPosition) {
+    std::vector<QPoint> presses;
+    const auto hook = service->InstallMouseHook([&](QPoint at) { presses.push_back(at); });
+    ASSERT_NE(hook, nullptr);
+
+    ASSERT_TRUE(server->XDoTool({"mousemove", "30", "40", "click", "3"}));
+    ASSERT_TRUE(server->XDoTool({"mousemove", "120", "80", "click", "1"}));
+
+    // The right click came first: had it counted, it would be here before the left one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !presses.empty(); }, kXWaitMs));
+    EXPECT_EQ(presses, std::vector<QPoint>{QPoint(120, 80)});
+}
+
+TEST_F(XInput2Hooks, TheConnectionLivesOnlyWhileAHookIsInstalled) {
+    KeyLog log;
+    EXPECT_FALSE(service->Connected());
+    auto keyboard = service->InstallKeyboardHook(&log);
+    auto mouse = service->InstallMouseHook([](QPoint) {});
+    ASSERT_TRUE(service->Connected());
+
+    keyboard.reset();
+    EXPECT_TRUE(service->Connected());
+    mouse.reset();
+    EXPECT_FALSE(service->Connected());
+
+    // Installing again opens a new connection that hears keys as before.
+    keyboard = service->InstallKeyboardHook(&log);
+    ASSERT_TRUE(server->XDoTool({"key", "z"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.keys.size() >= 2; }, kXWaitMs));
+    EXPECT_EQ(log.keys, (Keys{{0x5A, kDown}, {0x5A, kUp}}));
+}
+
+TEST(XInput2HookService, InstallsNothingWithoutADisplay) {
+    XInput2HookService nowhere(":nonexistent");
+    KeyLog log;
+    EXPECT_EQ(nowhere.InstallKeyboardHook(&log), nullptr);
+    EXPECT_EQ(nowhere.InstallMouseHook([](QPoint) {}), nullptr);
+    EXPECT_FALSE(nowhere.Connected());
+}
+
+} // namespace
