@@ -34,7 +34,7 @@ struct ApplySnapshot {
 class ApplyRunner : public QObject {
 public:
     struct Callbacks {
-        std::function<void()> mouseNotFound;         // the mouse is absent or did not answer
+        std::function<void()> mouseNotFound;        // the mouse is absent or did not answer
         std::function<void(bool busy)> busyChanged; // the first Apply starts / the last ends
     };
 

@@ -5,6 +5,7 @@
 #include "device/Clock.h"
 #include "device/DeviceLink.h"
 #include "platform/DeviceSelection.h"
+#include "platform/services/InputHooks.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "platform/services/SingleInstance.h"
 #include "skin/Skin.h"
@@ -60,8 +61,8 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
             std::cerr << "torvik: " << text.toStdString() << "\n";
         });
         Skin::Instance().SetLoadFailureHandler([] {
-            std::cerr << "torvik: ui load failed! (skin folder " << Skin::Instance().Folder().toStdString()
-                      << ")\n";
+            std::cerr << "torvik: ui load failed! (skin folder "
+                      << Skin::Instance().Folder().toStdString() << ")\n";
             std::exit(1);
         });
     }
@@ -77,6 +78,9 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
         return 0;
     }
 
+    // A press anywhere on the desktop closes an open menu, also the tray's.
+    ConnectMenusToMouseHook();
+
     SystemClock clock;
     const std::unique_ptr<DeviceBackend> backend = selection->MakeBackend();
     DeviceLink link(*backend, clock);
@@ -86,8 +90,7 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
     window = &mainWindow;
     mainWindow.Initialise(selection->MakeWatcher());
     if (rendering) {
-        return RenderPages(mainWindow, QString::fromStdString(*options.renderPagesFolder)) ? 0
-                                                                                           : 1;
+        return RenderPages(mainWindow, QString::fromStdString(*options.renderPagesFolder)) ? 0 : 1;
     }
     mainWindow.ShowWindow();
     return QApplication::exec();

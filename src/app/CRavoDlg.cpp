@@ -57,7 +57,7 @@ void CutMainPictures(CVixButton& button, const QRect& rect) {
 } // namespace
 
 CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
-    : link_(link), pointerSettings_(pointerSettings), arrivalPause_(kArrivalPause),
+    : link_(link), pointerSettings_(pointerSettings), arrivalPause_(DeviceTiming::kArrivalPause),
       applies_(link, pointerSettings) {
     const std::string folder = ProfileFolder();
     for (int slot = 0; slot < kProfileCount; ++slot) {
@@ -69,7 +69,9 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(ProgramIcon());
     applies_.SetCallbacks({[this] { ShowWarning(this, kMouseNotFound); },
-                           [this](bool busy) { ShowApplyProgress(busy); }});
+                           [this](bool busy) {
+                               ShowApplyProgress(busy);
+                           }});
 }
 
 CRavoDlg::~CRavoDlg() {
@@ -105,7 +107,7 @@ void CRavoDlg::Initialise(std::unique_ptr<DeviceWatcher> watcher) {
     if (CheckFirmware()) {
         ShowFirmwareDialog();
     }
-    pollTimer_.start(kPollPeriod, this);
+    pollTimer_.start(static_cast<int>(kPollPeriod.count()), this);
 }
 
 void CRavoDlg::BuildLayout() {

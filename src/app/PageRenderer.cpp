@@ -14,9 +14,12 @@ namespace torvik {
 namespace {
 
 const char* const kPageNames[] = {"mouse", "sensor", "lighting", "macro", "support"};
-const int kPopupKinds[] = {PopupKind::LeftClickWarning, PopupKind::DeleteMacro,
-                           PopupKind::SurfaceAnalysisStart, PopupKind::SurfaceAnalysisCountdown,
-                           PopupKind::SurfaceAnalysisDone, PopupKind::ResetWarning,
+const int kPopupKinds[] = {PopupKind::LeftClickWarning,
+                           PopupKind::DeleteMacro,
+                           PopupKind::SurfaceAnalysisStart,
+                           PopupKind::SurfaceAnalysisCountdown,
+                           PopupKind::SurfaceAnalysisDone,
+                           PopupKind::ResetWarning,
                            PopupKind::AssignKey};
 
 bool Save(QWidget& widget, const QDir& folder, const QString& name) {

@@ -2,7 +2,8 @@
 
 namespace torvik {
 
-CColorSettingsDlg::CColorSettingsDlg(QWidget* parent) : ProfilePage(parent, SkinFamily::LightingBackground) {}
+CColorSettingsDlg::CColorSettingsDlg(QWidget* parent)
+    : ProfilePage(parent, SkinFamily::LightingBackground) {}
 
 // The page's controls arrive with the page itself; until then it shows and keeps nothing.
 void CColorSettingsDlg::LoadProfile(const Profile& /*profile*/) {}

@@ -4,7 +4,8 @@
 
 namespace torvik {
 
-// The sensor page: resolution steps, pointer speed, lift-off distance, angle snapping and the defined mode.
+// The sensor page: resolution steps, pointer speed, lift-off distance, angle snapping and the
+// defined mode.
 class CSensorDlg : public ProfilePage {
 public:
     explicit CSensorDlg(QWidget* parent);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "skin/CVixImageDialog.h"
 #include "profiles/Profile.h"
+#include "skin/CVixImageDialog.h"
 #include "skin/Skin.h"
 
 namespace torvik {

@@ -84,9 +84,8 @@ class MainWindowTest : public testing::Test {
 protected:
     MainWindowTest() {
         qputenv("XDG_DATA_HOME", data.str().c_str());
-        SetWarningHandler([this](QWidget*, const QString& text) {
-            warnings.push_back(text.toStdString());
-        });
+        SetWarningHandler(
+            [this](QWidget*, const QString& text) { warnings.push_back(text.toStdString()); });
     }
     ~MainWindowTest() override {
         window.reset();

@@ -164,8 +164,7 @@ struct FirmwareCase {
     bool blocked;
 };
 
-class FirmwareGateTest : public MainWindowTest,
-                         public testing::WithParamInterface<FirmwareCase> {};
+class FirmwareGateTest : public MainWindowTest, public testing::WithParamInterface<FirmwareCase> {};
 
 TEST_P(FirmwareGateTest, OldFirmwareBlocksApplyOkAndReset) {
     const FirmwareCase& c = GetParam();
@@ -203,8 +202,8 @@ TEST_F(MainWindowTest, ApplyWithoutAMouseSavesFilesAndMacrosThenSaysSo) {
     SendCommand(&main, CRavoDlg::kApplyButtonId);
     FinishApplies();
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_TRUE(std::filesystem::exists(ProfileFolder() + "/Default" + std::to_string(i) +
-                                            ".profile"));
+        EXPECT_TRUE(
+            std::filesystem::exists(ProfileFolder() + "/Default" + std::to_string(i) + ".profile"));
     }
     EXPECT_TRUE(std::filesystem::exists(MacroFolder() + "/macroList.dat"));
     EXPECT_TRUE(std::filesystem::exists(MacroFolder() + "/Burst.macro"));
@@ -279,8 +278,7 @@ TEST_F(MainWindowTest, ResetRestoresEveryProfileAndAppliesThem) {
     EXPECT_EQ(main.ProfileButton(3)->Caption(), "Profile4");
     const VirtualMouse::Memory memory = mouse.GetMemory();
     for (int slot = 0; slot < 5; ++slot) {
-        EXPECT_EQ(memory.images[slot],
-                  BuildConfigImage(CreateProfileRecord(slot, ProfileFolder())))
+        EXPECT_EQ(memory.images[slot], BuildConfigImage(CreateProfileRecord(slot, ProfileFolder())))
             << slot;
     }
 }
