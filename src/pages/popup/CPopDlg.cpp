@@ -1,0 +1,282 @@
+#include "pages/popup/CPopDlg.h"
+
+#include "device/DeviceCommands.h"
+#include "device/DeviceLink.h"
+#include "pages/keys/KeyNames.h"
+#include "platform/services/InputHooks.h"
+#include "profiles/Profile.h"
+#include "skin/WarningMessage.h"
+#include "skin/buttons/CVixButton.h"
+#include "skin/buttons/CVixComboButton.h"
+#include "skin/lists/CVixStatic.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <stdexcept>
+#include <string>
+
+namespace torvik {
+
+namespace {
+
+constexpr int kCountdownStart = 10;
+constexpr int kKeyNameFontHeight = 14;
+// The countdown's field is 14 x 12 px between the picture's "Time left" and "s"; "10" in the
+// labels' 15 px Arial does not fit there, in the skin face of 12 px it does.
+constexpr int kCountdownFontHeight = 12;
+const char* const kAnalysisFrames[] = {"TQA2-1.bmp", "TQA2-2.bmp", "TQA2-3.bmp"};
+
+std::chrono::milliseconds countdownTick{1000};
+std::chrono::milliseconds countdownFinishWait{500};
+
+bool IsEnter(const QKeyEvent& event) {
+    const bool plain = event.modifiers() == Qt::NoModifier ||
+                       (event.key() == Qt::Key_Enter && event.modifiers() == Qt::KeypadModifier);
+    return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+}
+
+} // namespace
+
+CPopDlg::CPopDlg(int kind, QWidget* owner, DeviceLink* link)
+    : CVixImageDialog(owner), kind_(kind), link_(link) {
+    const PopupLayout* layout = FindPopupLayout(kind);
+    if (layout == nullptr) {
+        throw std::invalid_argument("no pop-up kind " + std::to_string(kind));
+    }
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    LayOut(*layout);
+    PlaceOverOwner();
+}
+
+CPopDlg::~CPopDlg() = default;
+
+void CPopDlg::SetTargetCombo(CVixComboButton* combo) {
+    targetCombo_ = combo;
+}
+
+void CPopDlg::SetCountdownTiming(std::chrono::milliseconds tick,
+                                 std::chrono::milliseconds finishWait) {
+    countdownTick = tick;
+    countdownFinishWait = finishWait;
+}
+
+void CPopDlg::LayOut(const PopupLayout& layout) {
+    if (std::optional<QImage> background = Skin::Instance().SkinCopy(layout.family)) {
+        SetBackgroundImage(*background);
+    }
+    ok_ = AddButton(kOkId, layout.family, layout.ok);
+    AddButton(kCancelId, layout.family, layout.cancel);
+    AddButton(kCloseId, layout.family, layout.close);
+    time_ = AddField(kTimeId, layout.family, layout.time);
+    image_ = AddField(kImageId, layout.family, layout.image);
+
+    if (kind_ == PopupKind::SurfaceAnalysisCountdown) {
+        ok_->setEnabled(false);
+        time_->SetFontHeight(kCountdownFontHeight);
+        time_->SetText(QString::number(kCountdownStart));
+        for (const char* frame : kAnalysisFrames) {
+            // A missing frame stays an empty entry, so the others keep their numbers.
+            image_->AddImage(Skin::Instance().LoadNamedPicture(frame).value_or(QImage()));
+        }
+    } else if (kind_ == PopupKind::AssignKey) {
+        time_->SetFontHeight(kKeyNameFontHeight);
+        time_->SetCentred(true);
+    }
+}
+
+CVixButton* CPopDlg::AddButton(int id, SkinFamily family, const QRect& rect) {
+    auto* button = new CVixButton(this);
+    SetControlId(button, id);
+    if (rect.isEmpty()) {
+        button->hide();
+        return button;
+    }
+    button->setGeometry(rect);
+    // The pressed look is the normal picture: these sheets' pressed states are not used.
+    Skin& skin = Skin::Instance();
+    button->SetImages(skin.SkinPicture(family, SkinState::Normal, rect),
+                      skin.SkinPicture(family, SkinState::Hover, rect),
+                      skin.SkinPicture(family, SkinState::Normal, rect), std::nullopt);
+    return button;
+}
+
+CVixStatic* CPopDlg::AddField(int id, SkinFamily family, const QRect& rect) {
+    auto* field = new CVixStatic(this);
+    SetControlId(field, id);
+    if (rect.isEmpty()) {
+        field->hide();
+        return field;
+    }
+    field->setGeometry(rect);
+    field->SetBackgroundImage(Skin::Instance().SkinPicture(family, SkinState::Normal, rect));
+    return field;
+}
+
+void CPopDlg::PlaceOverOwner() {
+    QRect area;
+    if (parentWidget() != nullptr) {
+        area = parentWidget()->window()->frameGeometry();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+void CPopDlg::showEvent(QShowEvent* event) {
+    CVixImageDialog::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        Start();
+    }
+}
+
+void CPopDlg::Start() {
+    if (kind_ == PopupKind::SurfaceAnalysisCountdown) {
+        countdown_.start(int(countdownTick.count()), this);
+    } else if (kind_ == PopupKind::AssignKey) {
+        keyboardHook_ = Hooks().InstallKeyboardHook(this);
+        if (!keyboardHook_) {
+            ShowWarning(this, kSetHookFailed);
+        }
+        setFocus();
+    }
+}
+
+bool CPopDlg::OnCommand(int controlId) {
+    switch (controlId) {
+    case kOkId:
+        Ok();
+        return true;
+    case kCancelId:
+    case kCloseId:
+        Cancel();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CPopDlg::OnKeyEventMessage(int virtualKey, qintptr /*lParam*/) {
+    // Presses and releases alike: the last key event wins.
+    capturedKey_ = virtualKey;
+    time_->SetText(KeyName(virtualKey));
+    return true;
+}
+
+void CPopDlg::Ok() {
+    switch (kind_) {
+    case PopupKind::SurfaceAnalysisStart:
+        StartSurfaceAnalysis();
+        return;
+    case PopupKind::SurfaceAnalysisCountdown:
+        RunNext(PopupKind::SurfaceAnalysisDone);
+        return;
+    case PopupKind::AssignKey:
+        if (targetCombo_) {
+            // The menu notification that opened this pop-up must not put "Single key assign..."
+            // back over the key's name.
+            targetCombo_->SetCaptionFollowsMenu(false);
+            targetCombo_->SetCurrent(KeyName(capturedKey_), ButtonFunction::SingleKey,
+                                     capturedKey_);
+        }
+        done(kResultOk);
+        return;
+    default:
+        done(kResultOk);
+    }
+}
+
+void CPopDlg::Cancel() {
+    if (kind_ == PopupKind::AssignKey && targetCombo_) {
+        targetCombo_->SetCaptionFollowsMenu(false);
+    }
+    done(kResultCancel);
+}
+
+void CPopDlg::StartSurfaceAnalysis() {
+    // Opened afresh whatever the link believes: the mouse may have gone since.
+    if (link_ != nullptr && link_->OpenDevice()) {
+        torvik::StartSurfaceAnalysis(*link_);
+        RunNext(PopupKind::SurfaceAnalysisCountdown);
+        return;
+    }
+    if (link_ != nullptr) {
+        link_->CloseDevice();
+    }
+    // The pop-up stays, so the user can retry or cancel.
+    ShowWarning(this, kMouseNotFound);
+}
+
+void CPopDlg::RunNext(int kind) {
+    CPopDlg next(kind, this, link_);
+    done(next.exec() == kResultOk ? kResultOk : kResultCancel);
+}
+
+void CPopDlg::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == countdown_.timerId()) {
+        CountdownTick();
+    } else if (event->timerId() == finishWait_.timerId()) {
+        finishWait_.stop();
+        Ok();
+    } else {
+        CVixImageDialog::timerEvent(event);
+    }
+}
+
+void CPopDlg::CountdownTick() {
+    const int n = time_->GetText().toInt();
+    if (n < 1) {
+        // The result pop-up is open by now; this pop-up only comes back to life behind it.
+        ok_->setEnabled(true);
+        countdown_.stop();
+        return;
+    }
+    time_->SetText(QString::number(n - 1));
+    image_->SetImageIndex((kCountdownStart + 1 - n) % std::size(kAnalysisFrames));
+    if (n == 1) {
+        // The tick keeps running while the result pop-up is open; its next turn enables OK.
+        finishWait_.start(int(countdownFinishWait.count()), this);
+    }
+}
+
+bool CPopDlg::event(QEvent* event) {
+    // The key capture sees keys only through its hook: none may act on the dialog (Enter, Escape
+    // and Tab are keys to capture).
+    if (kind_ == PopupKind::AssignKey &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        return true;
+    }
+    return CVixImageDialog::event(event);
+}
+
+void CPopDlg::keyPressEvent(QKeyEvent* event) {
+    if (IsEnter(*event)) {
+        // As the OK button: nothing while it is disabled (the countdown is still running).
+        if (ok_->isEnabled()) {
+            Ok();
+        }
+        return;
+    }
+    CVixImageDialog::keyPressEvent(event); // Escape rejects
+}
+
+void CPopDlg::reject() {
+    // Escape and the window's close command; the key capture ends only by its buttons.
+    if (kind_ != PopupKind::AssignKey) {
+        done(kResultCancel);
+    }
+}
+
+void CPopDlg::done(int result) {
+    countdown_.stop();
+    finishWait_.stop();
+    CVixImageDialog::done(result);
+}
+
+QImage RenderPopup(int kind) {
+    CPopDlg popup(kind, nullptr);
+    return popup.grab().toImage();
+}
+
+} // namespace torvik

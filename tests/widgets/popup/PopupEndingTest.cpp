@@ -1,0 +1,94 @@
+#include "PopupTestSupport.h"
+
+#include <QKeyEvent>
+
+using namespace torvik;
+using namespace torvik::test;
+
+namespace {
+
+constexpr int kStays = 0;   // the pop-up stays open
+constexpr int kHidden = -1; // no such button in this kind
+
+enum class Action { Enter, Escape, CloseCommand, OkButton, CancelButton, CloseButton };
+constexpr Action kActions[] = {Action::Enter,    Action::Escape,       Action::CloseCommand,
+                               Action::OkButton, Action::CancelButton, Action::CloseButton};
+
+// What each action ends the pop-up with, in the order of kActions.
+struct EndingCase {
+    int kind;
+    int results[std::size(kActions)];
+};
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.kind;
+}
+
+class PopupEnding : public PopupTest, public testing::WithParamInterface<EndingCase> {};
+
+void Act(CPopDlg& popup, Action action) {
+    switch (action) {
+    case Action::Enter:
+        QTest::keyClick(&popup, Qt::Key_Return);
+        break;
+    case Action::Escape:
+        QTest::keyClick(&popup, Qt::Key_Escape);
+        break;
+    case Action::CloseCommand:
+        popup.close();
+        break;
+    case Action::OkButton:
+        Click(popup, CPopDlg::kOkId);
+        break;
+    case Action::CancelButton:
+        Click(popup, CPopDlg::kCancelId);
+        break;
+    case Action::CloseButton:
+        Click(popup, CPopDlg::kCloseId);
+        break;
+    }
+}
+
+TEST_P(PopupEnding, EachActionEndsThePopupAsItsKindSays) {
+    const EndingCase& c = GetParam();
+    for (std::size_t i = 0; i < std::size(kActions); ++i) {
+        SCOPED_TRACE("action " + std::to_string(i));
+        const int expected = c.results[i];
+        CPopDlg popup(c.kind, nullptr);
+        popup.show();
+        if (expected == kHidden) {
+            EXPECT_TRUE(FindControl(&popup, CPopDlg::kCancelId)->isHidden());
+            continue;
+        }
+        warnings.clear();
+        Act(popup, kActions[i]);
+        if (expected == kStays) {
+            EXPECT_TRUE(popup.isVisible());
+        } else {
+            EXPECT_FALSE(popup.isVisible());
+            EXPECT_EQ(popup.result(), expected);
+        }
+        // Kind 152 has no link here: its OK finds no mouse, says so and stays.
+        const bool mouseSearched = c.kind == 152 && expected == kStays;
+        ASSERT_EQ(warnings.size(), mouseSearched ? 1u : 0u);
+        if (mouseSearched) {
+            EXPECT_EQ(warnings[0].text, kMouseNotFound);
+            EXPECT_EQ(warnings[0].owner, &popup);
+        }
+    }
+}
+
+// Enter, Escape, close command, OK, Cancel, Close.
+INSTANTIATE_TEST_SUITE_P(Kinds, PopupEnding,
+                         testing::Values(EndingCase{145, {1, 2, 2, 1, kHidden, 2}},
+                                         EndingCase{148, {1, 2, 2, 1, 2, 2}},
+                                         EndingCase{152, {kStays, 2, 2, kStays, 2, 2}},
+                                         // OK (and so Enter) waits for the end of the countdown.
+                                         EndingCase{156, {kStays, 2, 2, kStays, 2, 2}},
+                                         EndingCase{162, {1, 2, 2, 1, kHidden, 2}},
+                                         EndingCase{165, {1, 2, 2, 1, 2, 2}},
+                                         // The key capture ends only by its buttons.
+                                         EndingCase{173, {kStays, kStays, kStays, 1, 2, 2}}),
+                         [](const auto& info) { return std::to_string(info.param.kind); });
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "PopupTestSupport.h"
+#include "device/DeviceCommands.h"
+#include "device/LinkTestSupport.h"
+#include "sim/VirtualMouseBackend.h"
+#include "skin/lists/CVixStatic.h"
+
+#include <chrono>
+#include <mutex>
+
+using namespace torvik;
+using namespace torvik::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The three pop-ups of the surface analysis over an in-process mouse, with a countdown of 20 ms
+// ticks. The driver polls far more often than the countdown ticks, so it sees every step.
+class SurfaceAnalysis : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        CPopDlg::SetCountdownTiming(20ms, 10ms);
+        mouse.SetTraceListener([this](const TraceRecord& record) {
+            std::lock_guard lock(traceMutex);
+            trace.push_back(record);
+        });
+    }
+    void TearDown() override {
+        CPopDlg::SetCountdownTiming(1000ms, 500ms);
+        PopupTest::TearDown();
+    }
+    bool AnalysisStarted() {
+        std::lock_guard lock(traceMutex);
+        return std::ranges::any_of(trace, [](const TraceRecord& r) {
+            return r.direction == TraceRecord::Direction::Set &&
+                   r.command == CommandCode::SurfaceAnalysis &&
+                   r.subCommand == CommandCode::SurfaceAnalysisStart;
+        });
+    }
+    static QString Countdown(const CPopDlg& popup) {
+        return Find<CVixStatic>(popup, CPopDlg::kTimeId)->GetText();
+    }
+    static int Frame(const CPopDlg& popup) {
+        return Find<CVixStatic>(popup, CPopDlg::kImageId)->ImageIndex();
+    }
+
+    VirtualMouse mouse;
+    VirtualMouseBackend backend{mouse};
+    FakeClock clock;
+    DeviceLink link{backend, clock};
+    std::mutex traceMutex;
+    std::vector<TraceRecord> trace;
+};
+
+TEST_F(SurfaceAnalysis, NoMouseSaysSoAndStays) {
+    ASSERT_TRUE(link.OpenDevice());
+    mouse.Unplug(); // gone since the link was opened
+    CPopDlg popup(152, nullptr, &link);
+    popup.show();
+    Click(popup, CPopDlg::kOkId);
+
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_FALSE(link.deviceOpen());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, kMouseNotFound);
+    EXPECT_EQ(warnings[0].owner, &popup);
+    EXPECT_FALSE(AnalysisStarted());
+}
+
+TEST_F(SurfaceAnalysis, LeftAloneTheCountdownMovesOnAndOkEndsAllThree) {
+    std::vector<std::pair<QString, int>> steps; // countdown text and frame, as they change
+    bool started = false;
+    bool finished = false;
+    QString countdownAtResult;
+    PopupDriver driver([&](CPopDlg& top) {
+        switch (top.Kind()) {
+        case 152:
+            if (!std::exchange(started, true)) {
+                PopupDriver::Later([&top] { Click(top, CPopDlg::kOkId); });
+            }
+            break;
+        case 156:
+            if (steps.empty() || steps.back().first != Countdown(top)) {
+                steps.emplace_back(Countdown(top), Frame(top));
+            }
+            break;
+        case 162: {
+            auto* countdown = dynamic_cast<CPopDlg*>(top.parentWidget());
+            // The countdown's next tick, while the result is open, enables its OK.
+            if (countdown == nullptr || !FindControl(countdown, CPopDlg::kOkId)->isEnabled() ||
+                std::exchange(finished, true)) {
+                break;
+            }
+            countdownAtResult = Countdown(*countdown);
+            PopupDriver::Later([&top] { Click(top, CPopDlg::kOkId); });
+            break;
+        }
+        default:
+            ADD_FAILURE() << "pop-up " << top.Kind();
+        }
+    });
+    CPopDlg popup(152, nullptr, &link);
+
+    EXPECT_EQ(popup.exec(), CPopDlg::kResultOk);
+    EXPECT_TRUE(AnalysisStarted());
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(countdownAtResult, "0");
+    const std::vector<std::pair<QString, int>> expected = {{"10", 0}, {"9", 1}, {"8", 2}, {"7", 0},
+                                                           {"6", 1},  {"5", 2}, {"4", 0}, {"3", 1},
+                                                           {"2", 2},  {"1", 0}, {"0", 1}};
+    EXPECT_EQ(steps, expected);
+}
+
+TEST_F(SurfaceAnalysis, CancelledAtFourEndsWithTwo) {
+    bool started = false;
+    bool cancelled = false;
+    bool resultShown = false;
+    PopupDriver driver([&](CPopDlg& top) {
+        if (top.Kind() == 152 && !std::exchange(started, true)) {
+            PopupDriver::Later([&top] { Click(top, CPopDlg::kOkId); });
+        } else if (top.Kind() == 156 && Countdown(top) == "4" && !std::exchange(cancelled, true)) {
+            PopupDriver::Later([&top] { Click(top, CPopDlg::kCancelId); });
+        } else if (top.Kind() == 162) {
+            resultShown = true;
+            top.done(CPopDlg::kResultCancel);
+        }
+    });
+    CPopDlg popup(152, nullptr, &link);
+
+    EXPECT_EQ(popup.exec(), CPopDlg::kResultCancel);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(resultShown);
+}
+
+} // namespace
