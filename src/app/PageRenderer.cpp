@@ -22,9 +22,9 @@ const int kPopupKinds[] = {PopupKind::LeftClickWarning,
                            PopupKind::ResetWarning,
                            PopupKind::AssignKey};
 
-bool Save(QWidget& widget, const QDir& folder, const QString& name) {
+bool Save(const QImage& picture, const QDir& folder, const QString& name) {
     const QString path = folder.filePath(name);
-    if (!widget.grab().toImage().save(path, "PNG")) {
+    if (!picture.save(path, "PNG")) {
         std::cerr << "torvik: cannot write " << path.toStdString() << "\n";
         return false;
     }
@@ -44,18 +44,16 @@ bool RenderPages(CRavoDlg& window, const QString& folder) {
     window.show();
     for (int page = 0; page < CRavoDlg::kPageCount; ++page) {
         window.ShowPage(page);
-        ok &= Save(window, dir, QString("main-%1-%2.png").arg(page + 1).arg(kPageNames[page]));
+        ok &= Save(window.grab().toImage(), dir,
+                   QString("main-%1-%2.png").arg(page + 1).arg(kPageNames[page]));
     }
     for (const int kind : kPopupKinds) {
-        CPopDlg popup(kind, &window, &window.Link());
-        popup.show();
-        ok &= Save(popup, dir, QString("popup-%1.png").arg(kind));
+        ok &= Save(RenderPopup(kind), dir, QString("popup-%1.png").arg(kind));
     }
     CRenameDlg rename(1, &window, {});
-    rename.show();
-    ok &= Save(rename, dir, "rename.png");
+    ok &= Save(rename.grab().toImage(), dir, "rename.png");
     window.FirmwareDialog()->ShowCentred();
-    ok &= Save(*window.FirmwareDialog(), dir, "firmware-out-of-date.png");
+    ok &= Save(window.FirmwareDialog()->grab().toImage(), dir, "firmware-out-of-date.png");
     return ok;
 }
 

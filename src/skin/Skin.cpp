@@ -1,6 +1,7 @@
 #include "skin/Skin.h"
 
 #include "profiles/Folders.h"
+#include "skin/BmpReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTimer>
+#include <algorithm>
 
 namespace torvik {
 
@@ -76,13 +78,16 @@ std::span<const SkinFamilyFiles> SkinFiles() {
 }
 
 std::optional<QImage> LoadImageFile(const QString& path) {
-    // Read into memory first: the picture keeps its own data, the file is not held open.
+    // The picture keeps its own data; the file is not held open.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
+    if (std::optional<QImage> bitmap = ReadBmp24(file)) {
+        return bitmap;
+    }
     QImage image;
-    if (!image.loadFromData(file.readAll()) || image.isNull()) {
+    if (!file.seek(0) || !image.loadFromData(file.readAll()) || image.isNull()) {
         return std::nullopt;
     }
     return image;
@@ -113,29 +118,33 @@ void Skin::SetLoadFailureHandler(LoadFailureHandler handler) {
 }
 
 void Skin::Reset() {
-    loaded_ = false;
     failureReported_ = false;
     sheets_.clear();
 }
 
-void Skin::EnsureLoaded() {
-    if (loaded_) {
-        return;
+// A family's sheets are decoded the first time one of them is needed and kept for the run, so
+// the pop-ups' sheets cost nothing until a pop-up opens.
+const std::vector<std::optional<QImage>>& Skin::FamilySheets(SkinFamily family) {
+    if (sheets_.empty()) {
+        sheets_.resize(kSkinFiles.size());
     }
-    const QString folder = Folder();
-    for (const SkinFamilyFiles& family : kSkinFiles) {
-        std::vector<std::optional<QImage>> states;
-        for (const char* file : family.files) {
-            states.push_back(LoadImageFile(folder + "/" + file));
+    const auto index = static_cast<std::size_t>(family);
+    std::optional<std::vector<std::optional<QImage>>>& sheets = sheets_[index];
+    if (!sheets) {
+        const QString folder = Folder();
+        sheets.emplace();
+        const auto files =
+            std::find_if(kSkinFiles.begin(), kSkinFiles.end(),
+                         [family](const SkinFamilyFiles& entry) { return entry.family == family; });
+        for (const char* file : files->files) {
+            sheets->push_back(LoadImageFile(folder + "/" + file));
         }
-        sheets_.push_back(std::move(states));
     }
-    loaded_ = true;
+    return *sheets;
 }
 
 const QImage* Skin::Sheet(SkinFamily family, int state) {
-    EnsureLoaded();
-    const auto& states = sheets_[static_cast<std::size_t>(family)];
+    const std::vector<std::optional<QImage>>& states = FamilySheets(family);
     if (state < 0 || state >= static_cast<int>(states.size()) ||
         !states[static_cast<std::size_t>(state)]) {
         return nullptr;
@@ -157,8 +166,7 @@ void Skin::ReportFailure() {
 
 std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, int top, int right,
                                         int bottom) {
-    EnsureLoaded();
-    const int stateCount = static_cast<int>(sheets_[static_cast<std::size_t>(family)].size());
+    const int stateCount = static_cast<int>(FamilySheets(family).size());
     if (state < 0 || state >= stateCount) {
         return std::nullopt;
     }
@@ -181,7 +189,8 @@ const QImage* Skin::WholeSkin(SkinFamily family) {
 
 std::optional<QImage> Skin::SkinCopy(SkinFamily family) {
     const QImage* sheet = WholeSkin(family);
-    return sheet != nullptr ? std::optional<QImage>(sheet->copy()) : std::nullopt;
+    // Pictures are shared until written to; nothing writes to the sheets.
+    return sheet != nullptr ? std::optional<QImage>(*sheet) : std::nullopt;
 }
 
 std::optional<QImage> Skin::LoadNamedPicture(const QString& fileName) const {

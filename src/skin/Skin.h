@@ -69,8 +69,8 @@ inline constexpr const char* kSkinFontFace = "NeoSansStd-Regular";
 // missing or not an image.
 std::optional<QImage> LoadImageFile(const QString& path);
 
-// The skin, loaded once on first use and kept for the run. One per program: the windows and
-// controls cut their pictures from it wherever they are built.
+// The skin, each family of sheets loaded once on first use and kept for the run. One per program:
+// the windows and controls cut their pictures from it wherever they are built.
 class Skin {
 public:
     // Called the first time a picture is cut from a sheet that did not load. The program's
@@ -103,14 +103,14 @@ public:
 
 private:
     Skin() = default;
-    void EnsureLoaded();
+    const std::vector<std::optional<QImage>>& FamilySheets(SkinFamily family);
     const QImage* Sheet(SkinFamily family, int state);
     void ReportFailure();
 
     QString folder_;
-    bool loaded_ = false;
     bool failureReported_ = false;
-    std::vector<std::vector<std::optional<QImage>>> sheets_; // by family, then state
+    // By family (nothing until first used), then by state.
+    std::vector<std::optional<std::vector<std::optional<QImage>>>> sheets_;
     LoadFailureHandler failureHandler_;
 };
 
