@@ -1,14 +1,19 @@
 #include "MainWindowFixture.h"
+#include "app/TrayIcon.h"
 #include "app/dialogs/CFwOutOfDate.h"
+#include "app/dialogs/CRenameDlg.h"
 #include "device/ConfigImage.h"
 #include "device/DeviceCommands.h"
 #include "device/Reports.h"
 #include "pages/CMacroSettingsDlg.h"
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
+#include "platform/services/FileDialogs.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
 #include "skin/buttons/CVixButton.h"
+#include "skin/buttons/CVixMenu.h"
+#include "skin/lists/CVixEdit.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -110,11 +115,13 @@ TEST_F(MainWindowTest, NoPollWhileAnApplyRuns) {
         const std::lock_guard holdApplies(ApplyLock());
         SendCommand(&main, CRavoDlg::kApplyButtonId);
         EXPECT_TRUE(main.ApplyBusy());
+        EXPECT_EQ(main.cursor().shape(), Qt::BusyCursor) << "the window shows that it works";
         main.PollActiveProfile();
         EXPECT_EQ(main.LastActiveSlot(), CRavoDlg::kNoActiveSlot);
     }
     FinishApplies();
     EXPECT_FALSE(main.ApplyBusy());
+    EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
     // The Apply selected profile 1's slot; the poll now reports it.
     main.PollActiveProfile();
     EXPECT_EQ(main.LastActiveSlot(), 0);
@@ -321,6 +328,110 @@ TEST_F(MainWindowTest, CloseAndCancelHideOnlyAndMenusMakeTheWindowTopmost) {
     SendSysCommand(&main, kMenuClosing, 0);
     EXPECT_FALSE(main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(main.isVisible());
+}
+
+// Answers the export and import dialogs with a fixed path, or cancels.
+class AnsweringDialogs : public FileDialogs {
+public:
+    std::optional<QString> AskSavePath(QWidget*, const QString& proposed,
+                                       const QString& filter) override {
+        asked.push_back(proposed + " | " + filter);
+        return answer;
+    }
+    std::optional<QString> AskOpenPath(QWidget*, const QString& proposed,
+                                       const QString& filter) override {
+        asked.push_back(proposed + " | " + filter);
+        return answer;
+    }
+    std::optional<QString> answer;
+    std::vector<QString> asked;
+};
+
+class ProfileMenuTest : public MainWindowTest {
+protected:
+    ProfileMenuTest() { SetDialogs(&dialogs); }
+    ~ProfileMenuTest() override { SetDialogs(nullptr); }
+    AnsweringDialogs dialogs;
+};
+
+TEST_F(ProfileMenuTest, ExportWritesTheRecordAddingTheExtensionWhenMissing) {
+    TestMainWindow& main = Open();
+    main.ProfileAt(1).name = u"Sniper";
+    dialogs.answer = QString::fromStdString(data / "sniper");
+    main.OnProfileMenuItem(1, 3);
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_TRUE(dialogs.asked[0].endsWith("/Profiles/Sniper.profile | Ravo Mouse "
+                                          "Profile(*.profile)|*.profile||"))
+        << dialogs.asked[0].toStdString();
+    Profile exported = CreateProfileRecord(1, "");
+    ASSERT_TRUE(LoadProfile(data / "sniper.profile", exported));
+    EXPECT_EQ(exported.name, u"Sniper");
+
+    dialogs.answer.reset(); // cancelled: nothing written
+    main.ProfileAt(1).name = u"Other";
+    main.OnProfileMenuItem(1, 3);
+    ASSERT_TRUE(LoadProfile(data / "sniper.profile", exported));
+    EXPECT_EQ(exported.name, u"Sniper");
+}
+
+TEST_F(ProfileMenuTest, ImportReplacesTheRecordAndShowsItOnlyWhenItIsShown) {
+    Profile source = CreateProfileRecord(0, "");
+    source.name = u"Imported";
+    source.dpi1X = 1200;
+    ASSERT_TRUE(SaveProfile(source, data / "in.profile"));
+    test::WriteBytes(data / "foreign.profile", {1, 2, 3, 4, 5, 6, 7, 8});
+    TestMainWindow& main = Open();
+
+    dialogs.answer = QString::fromStdString(data / "in.profile");
+    main.OnProfileMenuItem(2, 4); // profile 3, not the one shown
+    EXPECT_EQ(main.ProfileAt(2).name, u"Imported");
+    EXPECT_EQ(main.ProfileAt(2).dpi1X, 1200);
+    EXPECT_EQ(main.ProfileAt(2).slot, 2) << "the slot is not in the file";
+    EXPECT_EQ(main.ProfileButton(2)->Caption(), "Imported");
+    EXPECT_TRUE(main.log.empty()) << "profile 1's pages keep showing profile 1";
+
+    main.OnProfileMenuItem(0, 4);
+    EXPECT_EQ(main.log,
+              (Log{"load mouse Imported", "load sensor Imported", "load lighting Imported"}));
+
+    dialogs.answer = QString::fromStdString(data / "foreign.profile");
+    main.ProfileButton(3)->SetCaption("stale");
+    main.OnProfileMenuItem(3, 4);
+    EXPECT_EQ(main.ProfileAt(3).name, u"Profile4") << "a foreign file changes nothing";
+    EXPECT_EQ(main.ProfileButton(3)->Caption(), "Profile4") << "the caption is refreshed";
+}
+
+TEST_F(MainWindowTest, RenameFromTheProfileMenuNamesRecordAndButton) {
+    TestMainWindow& main = Open();
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<CVixImageDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = static_cast<CVixEdit*>(FindControl(dialog, CRenameDlg::kNameId));
+        edit->setText("Aim");
+        SendCommand(dialog, CRenameDlg::kOkId);
+    });
+    SendSysCommand(&main, CRavoDlg::kProfile1MenuButtonId - 2, 1);
+    EXPECT_EQ(main.ProfileAt(2).name, u"Aim");
+    EXPECT_EQ(main.ProfileButton(2)->Caption(), "Aim");
+}
+
+TEST_F(MainWindowTest, TrayMenuIsMadeOnceMovedToTheCursorAndShowsTheWindow) {
+    TestMainWindow& main = Open();
+    main.Tray()->OpenMenu(QPoint(500, 400));
+    CVixMenu* menu = main.Tray()->Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->geometry().bottomRight(), QPoint(499, 399));
+    EXPECT_EQ(menu->width(), TrayIcon::kMenuWidth);
+
+    main.Tray()->OpenMenu(QPoint(300, 200));
+    EXPECT_EQ(main.Tray()->Menu(), menu);
+    EXPECT_EQ(menu->geometry().bottomRight(), QPoint(299, 199));
+
+    main.hide();
+    SendSysCommand(&main, main.Tray()->MenuId(), TrayIcon::kConfigMouseItem);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.Tray()->Icon().toolTip(), "TORVIK Optical Gaming Mouse");
 }
 
 } // namespace
