@@ -4,6 +4,7 @@
 #include "Board.h"
 #include "Shots.h"
 #include "Staging.h"
+#include "app/MainWindowLayout.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/lists/CVixStatic.h"
@@ -16,35 +17,6 @@
 namespace torvik::gallery {
 
 namespace {
-
-struct Control {
-    int id;
-    QRect rect;
-    QString caption;
-};
-
-const Control kPageButtons[] = {
-    {1000, {65, 150, 122, 35}, {}},  {1001, {187, 150, 182, 35}, {}},
-    {1002, {369, 150, 141, 35}, {}}, {1003, {519, 150, 136, 35}, {}},
-    {1004, {655, 150, 97, 35}, {}},
-};
-const Control kProfileButtons[] = {
-    {1007, {25, 187, 140, 20}, "Profile1"},  {1008, {182, 187, 139, 20}, "Profile2"},
-    {1009, {337, 187, 140, 20}, "Profile3"}, {1010, {492, 187, 141, 20}, "Profile4"},
-    {1011, {649, 187, 142, 20}, "Profile5"},
-};
-const Control kProfileMenuButtons[] = {
-    {1020, {9, 187, 16, 20}, {}},   {1019, {165, 187, 17, 20}, {}}, {1018, {321, 187, 16, 20}, {}},
-    {1017, {477, 187, 15, 20}, {}}, {1016, {633, 187, 16, 20}, {}},
-};
-const Control kBottomButtons[] = {
-    {1031, {38, 563, 89, 24}, {}},
-    {1041, {555, 563, 56, 24}, {}},
-    {1042, {617, 563, 55, 24}, {}},
-    {1044, {678, 563, 54, 24}, {}},
-};
-const QRect kVersionLabel(214, 6, 22, 13);
-const QRect kPageArea(9, 209, 783, 349);
 
 // The states shown, and the legend under the window that names them.
 constexpr int kSelectedPage = 1000;
@@ -60,7 +32,7 @@ const char* const kLegend[] = {
     "(its controls are not built here).",
 };
 
-CVixButton* AddButton(CVixImageDialog& window, const Control& control) {
+CVixButton* AddButton(CVixImageDialog& window, const PlacedControl& control) {
     auto* button = new CVixButton(&window);
     SetControlId(button, control.id);
     button->setGeometry(control.rect);
@@ -68,7 +40,6 @@ CVixButton* AddButton(CVixImageDialog& window, const Control& control) {
                       Cut(SkinFamily::Main, SkinState::Hover, control.rect),
                       Cut(SkinFamily::Main, SkinState::Pressed, control.rect),
                       Cut(SkinFamily::Main, SkinState::Disabled, control.rect));
-    button->SetCaption(control.caption);
     return button;
 }
 
@@ -90,20 +61,25 @@ RenderedFile RenderMainWindow() {
     page->setGeometry(kPageArea);
 
     std::map<int, CVixButton*> buttons;
-    for (const std::span<const Control> group :
-         {std::span<const Control>(kPageButtons), std::span<const Control>(kProfileButtons),
-          std::span<const Control>(kBottomButtons)}) {
-        for (const Control& control : group) {
+    for (const std::span<const PlacedControl> group :
+         {std::span<const PlacedControl>(kPageButtons),
+          std::span<const PlacedControl>(kProfileButtons),
+          std::span<const PlacedControl>(kBottomButtons)}) {
+        for (const PlacedControl& control : group) {
             buttons[control.id] = AddButton(window, control);
         }
     }
-    for (const Control& control : kProfileMenuButtons) {
+    for (std::size_t i = 0; i < kProfileButtons.size(); ++i) {
+        buttons[kProfileButtons[i].id]->SetCaption(QString("Profile%1").arg(i + 1));
+    }
+    for (const PlacedControl& control : kProfileMenuButtons) {
         auto* combo = new CVixComboButton(&window);
         SetControlId(combo, control.id);
         combo->setGeometry(control.rect);
         combo->SetImages(Cut(SkinFamily::Main, SkinState::Normal, control.rect),
                          Cut(SkinFamily::Main, SkinState::Hover, control.rect),
                          Cut(SkinFamily::Main, SkinState::Pressed, control.rect));
+        combo->SetDrawCaption(false);
     }
     auto* version = new CVixStatic(&window);
     SetControlId(version, 1080);
