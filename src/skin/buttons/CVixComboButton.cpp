@@ -135,6 +135,9 @@ void ComboButtonBase::timerEvent(QTimerEvent* event) {
     }
     if (menu_ != nullptr && menu_->isVisible()) {
         menuSeenAt_ = ticks_();
+    } else {
+        // Nothing to watch until the menu opens again; an idle window wakes for nothing.
+        menuWatch_.stop();
     }
 }
 
