@@ -2,11 +2,20 @@
 
 namespace torvik {
 
-PageDialog::PageDialog(QWidget* parent, SkinFamily background) : CVixImageDialog(parent) {
+PageDialog::PageDialog(QWidget* parent, SkinFamily background)
+    : CVixImageDialog(parent), background_(background) {
     setWindowFlags(Qt::Widget);
-    if (std::optional<QImage> sheet = Skin::Instance().SkinCopy(background)) {
-        SetBackgroundImage(*sheet);
+}
+
+void PageDialog::showEvent(QShowEvent* event) {
+    // A page's sheet is read when the page is first shown: the hidden pages cost nothing at
+    // start.
+    if (!BackgroundImage()) {
+        if (std::optional<QImage> sheet = Skin::Instance().SkinCopy(background_)) {
+            SetBackgroundImage(*sheet);
+        }
     }
+    CVixImageDialog::showEvent(event);
 }
 
 } // namespace torvik

@@ -13,8 +13,12 @@ public:
     PageDialog(QWidget* parent, SkinFamily background);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void accept() override {}
     void reject() override {}
+
+private:
+    SkinFamily background_;
 };
 
 // The pages that show a profile: the main window moves values between their controls and the

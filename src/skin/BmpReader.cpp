@@ -1,9 +1,12 @@
 #include "skin/BmpReader.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
-#include <utility>
+#include <sys/uio.h>
+#include <vector>
 
 namespace torvik {
 
@@ -20,7 +23,7 @@ T Read(const std::array<char, kFileHeaderSize + kInfoHeaderSize>& header, int of
 
 } // namespace
 
-std::optional<QImage> ReadBmp24(QIODevice& file) {
+std::optional<QImage> ReadBmp24(QFile& file) {
     std::array<char, kFileHeaderSize + kInfoHeaderSize> header{};
     if (file.read(header.data(), qint64(header.size())) != qint64(header.size()) ||
         header[0] != 'B' || header[1] != 'M') {
@@ -41,24 +44,31 @@ std::optional<QImage> ReadBmp24(QIODevice& file) {
         return std::nullopt;
     }
     const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
-    if (file.size() < qint64(pixelOffset) + stride * rows || !file.seek(pixelOffset)) {
+    if (file.size() < qint64(pixelOffset) + stride * rows) {
         return std::nullopt;
     }
-    QImage image(width, int(rows), QImage::Format_RGB888);
-    if (image.isNull()) {
+    // The file's blue-green-red order is kept as it is; the picture knows it.
+    QImage image(width, int(rows), QImage::Format_BGR888);
+    if (image.isNull() || image.bytesPerLine() != stride) {
         return std::nullopt;
     }
-    const qint64 rowBytes = qint64(width) * 3;
-    for (qint64 row = 0; row < rows; ++row) {
-        auto* line = reinterpret_cast<char*>(image.scanLine(int(bottomUp ? rows - 1 - row : row)));
-        if (file.read(line, rowBytes) != rowBytes ||
-            (stride > rowBytes && !file.skip(stride - rowBytes))) {
+    // Rows are padded to four bytes in the file as in the picture, so each row lands in place;
+    // the rows of a bottom-up file are scattered back to front by the same few reads.
+    std::vector<iovec> rowsInFileOrder(static_cast<std::size_t>(rows));
+    for (qint64 i = 0; i < rows; ++i) {
+        const qint64 row = bottomUp ? rows - 1 - i : i;
+        rowsInFileOrder[static_cast<std::size_t>(i)] = {image.scanLine(int(row)),
+                                                        static_cast<std::size_t>(stride)};
+    }
+    const int fd = file.handle();
+    qint64 offset = pixelOffset;
+    for (std::size_t first = 0; first < rowsInFileOrder.size(); first += IOV_MAX) {
+        const auto count = std::min<std::size_t>(IOV_MAX, rowsInFileOrder.size() - first);
+        const qint64 bytes = stride * qint64(count);
+        if (fd < 0 || ::preadv(fd, &rowsInFileOrder[first], int(count), offset) != bytes) {
             return std::nullopt;
         }
-        // Stored blue, green, red; the picture keeps red first.
-        for (qint64 x = 0; x < rowBytes; x += 3) {
-            std::swap(line[x], line[x + 2]);
-        }
+        offset += bytes;
     }
     return image;
 }

@@ -80,7 +80,8 @@ std::span<const SkinFamilyFiles> SkinFiles() {
 std::optional<QImage> LoadImageFile(const QString& path) {
     // The picture keeps its own data; the file is not held open.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Unbuffered: the pixels go straight from the file into the picture.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return std::nullopt;
     }
     if (std::optional<QImage> bitmap = ReadBmp24(file)) {
@@ -122,34 +123,33 @@ void Skin::Reset() {
     sheets_.clear();
 }
 
-// A family's sheets are decoded the first time one of them is needed and kept for the run, so
-// the pop-ups' sheets cost nothing until a pop-up opens.
-const std::vector<std::optional<QImage>>& Skin::FamilySheets(SkinFamily family) {
+namespace {
+
+const SkinFamilyFiles& FamilyFiles(SkinFamily family) {
+    return *std::find_if(kSkinFiles.begin(), kSkinFiles.end(),
+                         [family](const SkinFamilyFiles& entry) { return entry.family == family; });
+}
+
+} // namespace
+
+// Each sheet is decoded the first time a picture is cut from it and kept for the run, so the
+// sheets of windows not shown yet (pop-ups, hidden pages) cost nothing at start.
+const QImage* Skin::Sheet(SkinFamily family, int state) {
+    const SkinFamilyFiles& files = FamilyFiles(family);
+    if (state < 0 || state >= static_cast<int>(files.files.size())) {
+        return nullptr;
+    }
     if (sheets_.empty()) {
         sheets_.resize(kSkinFiles.size());
     }
-    const auto index = static_cast<std::size_t>(family);
-    std::optional<std::vector<std::optional<QImage>>>& sheets = sheets_[index];
-    if (!sheets) {
-        const QString folder = Folder();
-        sheets.emplace();
-        const auto files =
-            std::find_if(kSkinFiles.begin(), kSkinFiles.end(),
-                         [family](const SkinFamilyFiles& entry) { return entry.family == family; });
-        for (const char* file : files->files) {
-            sheets->push_back(LoadImageFile(folder + "/" + file));
-        }
+    std::vector<LoadedSheet>& states = sheets_[static_cast<std::size_t>(family)];
+    states.resize(files.files.size());
+    LoadedSheet& sheet = states[static_cast<std::size_t>(state)];
+    if (!sheet.tried) {
+        sheet.image = LoadImageFile(Folder() + "/" + files.files[static_cast<std::size_t>(state)]);
+        sheet.tried = true;
     }
-    return *sheets;
-}
-
-const QImage* Skin::Sheet(SkinFamily family, int state) {
-    const std::vector<std::optional<QImage>>& states = FamilySheets(family);
-    if (state < 0 || state >= static_cast<int>(states.size()) ||
-        !states[static_cast<std::size_t>(state)]) {
-        return nullptr;
-    }
-    return &*states[static_cast<std::size_t>(state)];
+    return sheet.image ? &*sheet.image : nullptr;
 }
 
 void Skin::ReportFailure() {
@@ -166,7 +166,7 @@ void Skin::ReportFailure() {
 
 std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, int top, int right,
                                         int bottom) {
-    const int stateCount = static_cast<int>(FamilySheets(family).size());
+    const int stateCount = static_cast<int>(FamilyFiles(family).files.size());
     if (state < 0 || state >= stateCount) {
         return std::nullopt;
     }

@@ -69,7 +69,7 @@ inline constexpr const char* kSkinFontFace = "NeoSansStd-Regular";
 // missing or not an image.
 std::optional<QImage> LoadImageFile(const QString& path);
 
-// The skin, each family of sheets loaded once on first use and kept for the run. One per program:
+// The skin, each sheet loaded once, on first use, and kept for the run. One per program:
 // the windows and controls cut their pictures from it wherever they are built.
 class Skin {
 public:
@@ -103,14 +103,17 @@ public:
 
 private:
     Skin() = default;
-    const std::vector<std::optional<QImage>>& FamilySheets(SkinFamily family);
     const QImage* Sheet(SkinFamily family, int state);
     void ReportFailure();
 
     QString folder_;
     bool failureReported_ = false;
-    // By family (nothing until first used), then by state.
-    std::vector<std::optional<std::vector<std::optional<QImage>>>> sheets_;
+    struct LoadedSheet {
+        bool tried = false;
+        std::optional<QImage> image; // nothing when the file did not load
+    };
+    std::vector<std::vector<LoadedSheet>> sheets_; // by family, then state
+
     LoadFailureHandler failureHandler_;
 };
 

@@ -30,17 +30,23 @@ QByteArray Bmp24(const QImage& image) {
     return bytes;
 }
 
-std::optional<QImage> Read(QByteArray bytes) {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadBmp24(buffer);
+std::optional<QImage> Read(const QByteArray& bytes) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath("picture.bmp"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        ADD_FAILURE() << "cannot write the fixture";
+        return std::nullopt;
+    }
+    file.close();
+    file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    return ReadBmp24(file);
 }
 
 TEST(BmpReaderTest, ReadsEveryPixelExactlyInThreeBytes) {
     const QImage pattern = Pattern(7, 5);
     const std::optional<QImage> read = Read(Bmp24(pattern));
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->format(), QImage::Format_RGB888);
+    EXPECT_EQ(read->depth(), 24);
     EXPECT_EQ(read->convertToFormat(QImage::Format_RGB32), pattern);
 }
 
