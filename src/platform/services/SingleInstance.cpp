@@ -1,32 +1,175 @@
 #include "platform/services/SingleInstance.h"
 
 #include <QDir>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace torvik {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr QByteArrayView kShowRequest = "show";
 // A request is one short line; anything longer is not ours.
-constexpr qint64 kMaxRequestBytes = 64;
-// The running instance takes the lock a moment before it listens; a start in between retries.
-constexpr int kConnectAttempts = 10;
-constexpr int kConnectWaitMs = 1000;
+constexpr qsizetype kMaxRequestBytes = 64;
+// A later start sends its line right after connecting; a peer silent this long is not one.
+constexpr std::chrono::milliseconds kSilentPeerLimit{5000};
+constexpr int kListenBacklog = 8;
+// The running instance takes the lock a moment before it listens, so a later start retries for a
+// while; it never waits longer than this in all, even on a running instance that has hung.
+constexpr std::chrono::milliseconds kGiveUpAfter{2000};
 constexpr unsigned long kRetryPauseMs = 100;
+
+// False when the path does not fit: a shortened one would name another file.
+bool UnixAddress(const QByteArray& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    return true;
+}
+
+// Waits until fd is ready for events or the deadline has passed.
+bool WaitUntil(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd watched{fd, events, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left.count()));
+        if (ready > 0) {
+            return (watched.revents & events) != 0;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+}
+
+// A non-blocking socket connected to address, or -1.
+int ConnectUntil(const sockaddr_un& address, Clock::time_point deadline) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        return fd;
+    }
+    int failure = errno;
+    if (failure == EINPROGRESS && WaitUntil(fd, POLLOUT, deadline)) {
+        socklen_t size = sizeof failure;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &failure, &size) != 0) {
+            failure = errno;
+        }
+        if (failure == 0) {
+            return fd;
+        }
+    }
+    ::close(fd);
+    return -1;
+}
+
+bool SendUntil(int fd, const QByteArray& bytes, Clock::time_point deadline) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t count = ::send(fd, bytes.constData() + sent,
+                                     static_cast<std::size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+        if (count > 0) {
+            sent += count;
+        } else if (count < 0 && errno == EAGAIN) {
+            if (!WaitUntil(fd, POLLOUT, deadline)) {
+                return false;
+            }
+        } else if (count == 0 || errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One accepted connection, read without blocking until its request line is whole. It goes once
+// the line is handled, or when the peer sends something else, hangs up or stays silent.
+class RequestReader : public QObject {
+public:
+    RequestReader(int fd, std::function<void()> onShowRequested, QObject* parent)
+        : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read),
+          onShowRequested_(std::move(onShowRequested)) {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+        QTimer::singleShot(kSilentPeerLimit, this, [this] { Drop(); });
+    }
+    ~RequestReader() override {
+        notifier_.setEnabled(false);
+        ::close(fd_);
+    }
+    RequestReader(const RequestReader&) = delete;
+    RequestReader& operator=(const RequestReader&) = delete;
+
+private:
+    void Read() {
+        char buffer[kMaxRequestBytes];
+        for (;;) {
+            const ssize_t count = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count < 0 && errno == EAGAIN) {
+                return;
+            }
+            if (count <= 0) {
+                Drop();
+                return;
+            }
+            received_.append(buffer, count);
+            const qsizetype end = received_.indexOf('\n');
+            if (end >= 0 || received_.size() > kMaxRequestBytes) {
+                if (end >= 0 && received_.first(end).trimmed() == kShowRequest &&
+                    onShowRequested_) {
+                    onShowRequested_();
+                }
+                Drop();
+                return;
+            }
+        }
+    }
+
+    // Called from the notifier's own signal, so the deletion waits for the event loop.
+    void Drop() {
+        notifier_.setEnabled(false);
+        deleteLater();
+    }
+
+    int fd_;
+    QSocketNotifier notifier_;
+    std::function<void()> onShowRequested_;
+    QByteArray received_;
+};
 
 } // namespace
 
 SingleInstance::SingleInstance(QString name, QString folder)
-    : name_(std::move(name)), folder_(std::move(folder)) {
-    connect(&server_, &QLocalServer::newConnection, this, [this] { AcceptRequests(); });
-}
+    : name_(std::move(name)), folder_(std::move(folder)) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    if (listenFd_ >= 0) {
+        listenNotifier_.reset();
+        ::close(listenFd_);
+        // The lock is still held, so the socket file is ours and not a later run's.
+        ::unlink(socketPath_.constData());
+    }
+}
 
 QString SingleInstance::SafeName(const QString& name) {
     QString safe = name;
@@ -91,46 +234,67 @@ bool SingleInstance::Claim(std::function<void()> onShowRequested) {
 }
 
 void SingleInstance::Listen(const QString& socketPath) {
-    // A socket left by a run that crashed would make listen fail; holding the lock makes it ours.
-    QLocalServer::removeServer(socketPath);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(socketPath)) {
-        qWarning("Cannot listen on %s: %s", qPrintable(socketPath),
-                 qPrintable(server_.errorString()));
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    if (!UnixAddress(path, address)) {
+        qWarning("%s is too long for a socket; a later start cannot bring up this window.",
+                 path.constData());
+        return;
     }
+    // A socket left by a run that crashed would make bind fail; holding the lock makes it ours.
+    ::unlink(path.constData());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    // Only the user may connect; set before listening, so nobody gets in before.
+    if (!bound || ::chmod(path.constData(), 0600) != 0 || ::listen(fd, kListenBacklog) != 0) {
+        qWarning("Cannot listen on %s: %s", path.constData(), std::strerror(errno));
+        if (bound) {
+            ::unlink(path.constData());
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return;
+    }
+    listenFd_ = fd;
+    socketPath_ = path;
+    listenNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(listenNotifier_.get(), &QSocketNotifier::activated, this, [this] { AcceptRequests(); });
 }
 
 void SingleInstance::AcceptRequests() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        const auto read = [this, socket] {
-            while (socket->canReadLine()) {
-                if (socket->readLine().trimmed() == kShowRequest && onShowRequested_) {
-                    onShowRequested_();
-                }
-            }
-            if (socket->bytesAvailable() > kMaxRequestBytes) {
-                socket->abort();
-            }
-        };
-        connect(socket, &QLocalSocket::readyRead, this, read);
-        // The request may have arrived with the connection.
-        read();
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd >= 0) {
+            new RequestReader(fd, onShowRequested_, this);
+        } else if (errno != EINTR && errno != ECONNABORTED) {
+            return;
+        }
     }
 }
 
 void SingleInstance::AskRunningInstance(const QString& socketPath) {
-    QLocalSocket socket;
-    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(kConnectWaitMs)) {
-            socket.write(kShowRequest.toByteArray() + '\n');
-            socket.waitForBytesWritten(kConnectWaitMs);
-            socket.disconnectFromServer();
-            return;
+    sockaddr_un address{};
+    if (!UnixAddress(QFile::encodeName(socketPath), address)) {
+        qWarning("%s is too long for a socket; the running instance cannot be asked to show "
+                 "its window.",
+                 qPrintable(socketPath));
+        return;
+    }
+    const QByteArray request = kShowRequest.toByteArray() + '\n';
+    const Clock::time_point deadline = Clock::now() + kGiveUpAfter;
+    do {
+        const int fd = ConnectUntil(address, deadline);
+        if (fd >= 0) {
+            const bool sent = SendUntil(fd, request, deadline);
+            ::close(fd);
+            if (sent) {
+                return;
+            }
         }
         QThread::msleep(kRetryPauseMs);
-    }
+    } while (Clock::now() < deadline);
     qWarning("The running instance does not answer on %s.", qPrintable(socketPath));
 }
 

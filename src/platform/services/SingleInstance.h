@@ -3,24 +3,31 @@
 // Single instance: one running program per user.
 //
 // A QLockFile in the user's runtime folder decides who runs; a lock left by a process that died
-// is taken over. The first instance listens on a local socket beside the lock; a later start
-// cannot take the lock, connects, sends the line "show" and ends. Lock and socket names come from
-// the instance name with every character other than letters, digits, '.', '_' and '-' replaced
-// by '_' ("VELMOR_TORVIK_Config.lock", "VELMOR_TORVIK_Config.socket").
+// is taken over. The first instance listens on a Unix stream socket beside the lock (mode 0600,
+// watched with a QSocketNotifier); a later start cannot take the lock, connects, sends the line
+// "show" and ends. Lock and socket names come from the instance name with every character other
+// than letters, digits, '.', '_' and '-' replaced by '_' ("VELMOR_TORVIK_Config.lock",
+// "VELMOR_TORVIK_Config.socket").
 //
 // The runtime folder is $XDG_RUNTIME_DIR, else "torvik-<uid>" in the temp folder, created with
 // mode 0700 and used only when it belongs to this user.
+//
+// A socket path longer than a Unix socket address holds (107 bytes) is never shortened: the lock
+// still keeps to one instance, but the running one cannot be reached, so a later start warns and
+// ends without its window coming up.
 
-#include <QLocalServer>
+#include <QByteArray>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class QSocketNotifier;
+
 namespace torvik {
 
-// One running program per user: a lock file decides, and a local socket beside it lets a second
+// One running program per user: a lock file decides, and a Unix socket beside it lets a second
 // start ask the running one to show its window. Both live in the user's runtime folder.
 class SingleInstance : public QObject {
 public:
@@ -48,7 +55,9 @@ private:
     QString name_;
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    QByteArray socketPath_; // set while listening
+    int listenFd_ = -1;
+    std::unique_ptr<QSocketNotifier> listenNotifier_;
     std::function<void()> onShowRequested_;
 };
 

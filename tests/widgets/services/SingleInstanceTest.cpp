@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,36 @@ void RestoreVariable(const char* name, const QByteArray& saved) {
     }
 }
 
+sockaddr_un SocketAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
+// A client that is not a later start: it connects, sends what it likes and stays.
+class Peer {
+public:
+    Peer(const std::string& socketPath, const QByteArray& sends) {
+        const sockaddr_un address = SocketAddress(socketPath);
+        EXPECT_EQ(connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(send(fd_, sends.constData(), static_cast<std::size_t>(sends.size()), 0),
+                  sends.size());
+    }
+    ~Peer() { close(fd_); }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    // True once the running instance has closed its end.
+    bool Dropped() const {
+        char byte = 0;
+        return recv(fd_, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+
+private:
+    int fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+};
+
 class SingleInstanceTest : public testing::Test {
 protected:
     QString Path(const std::string& name) const { return QString::fromStdString(folder / name); }
@@ -43,7 +74,10 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToShowItself) {
     SingleInstance first(kName, QString::fromStdString(folder.str()));
     ASSERT_TRUE(Claim(first));
     EXPECT_TRUE(QFileInfo::exists(Path("Test_Instance.lock")));
-    EXPECT_TRUE(QFileInfo::exists(Path("Test_Instance.socket")));
+    struct stat socketInfo {};
+    ASSERT_EQ(stat((folder / "Test_Instance.socket").c_str(), &socketInfo), 0);
+    EXPECT_TRUE(S_ISSOCK(socketInfo.st_mode));
+    EXPECT_EQ(socketInfo.st_mode & 0777, 0600u) << "only the user may ask";
 
     for (int start = 1; start <= 2; ++start) {
         SingleInstance later(kName, QString::fromStdString(folder.str()));
@@ -72,11 +106,8 @@ TEST_F(SingleInstanceTest, TheLockAndSocketOfACrashedRunAreTakenOver) {
     ASSERT_TRUE(QFileInfo::exists(Path("Test_Instance.lock")));
 
     const int leftover = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string socketPath = folder / "Test_Instance.socket";
-    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(leftover, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const sockaddr_un address = SocketAddress(folder / "Test_Instance.socket");
+    ASSERT_EQ(bind(leftover, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     close(leftover);
 
     SingleInstance restarted(kName, QString::fromStdString(folder.str()));
@@ -84,6 +115,52 @@ TEST_F(SingleInstanceTest, TheLockAndSocketOfACrashedRunAreTakenOver) {
     SingleInstance later(kName, QString::fromStdString(folder.str()));
     EXPECT_FALSE(later.Claim([] {}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, kWaitMs));
+}
+
+// The running instance reads on the user-interface thread: a peer that sends no request must
+// neither hold it up nor be taken for one.
+TEST_F(SingleInstanceTest, PeersThatSendNoRequestDoNotHoldUpLaterStarts) {
+    struct Case {
+        const char* what;
+        QByteArray sends;
+        bool droppedAtOnce;
+    };
+    const Case cases[] = {
+        {"silent", "", false},
+        {"half a request", "sh", false},
+        {"another line", "showme\n", true},
+        {"a line without end", QByteArray(100, 's'), true},
+    };
+    SingleInstance first(kName, QString::fromStdString(folder.str()));
+    ASSERT_TRUE(Claim(first));
+    int asked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Peer peer(folder / "Test_Instance.socket", c.sends);
+        SingleInstance later(kName, QString::fromStdString(folder.str()));
+        EXPECT_FALSE(later.Claim([] {}));
+        ++asked;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown == asked; }, kWaitMs));
+        if (c.droppedAtOnce) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Dropped(); }, kWaitMs));
+        }
+        EXPECT_EQ(shown, asked);
+    }
+}
+
+// A Unix socket address holds 107 bytes; a longer path must not be cut to another file's name.
+TEST_F(SingleInstanceTest, ASocketPathTooLongStillKeepsToOneInstance) {
+    const std::string deep = folder / std::string(120, 'd');
+    ASSERT_TRUE(std::filesystem::create_directory(deep));
+    SingleInstance first(kName, QString::fromStdString(deep));
+    ASSERT_TRUE(Claim(first));
+    SingleInstance later(kName, QString::fromStdString(deep));
+    EXPECT_FALSE(later.Claim([] {}));
+
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(deep + "/Test_Instance.lock")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(deep + "/Test_Instance.socket")));
+    const auto entries = std::filesystem::directory_iterator(folder.str());
+    EXPECT_EQ(std::distance(begin(entries), end(entries)), 1) << "nothing beside the folder";
 }
 
 TEST(SingleInstanceNames, KeepOnlyPlainCharacters) {
