@@ -89,9 +89,6 @@ void CRavoDlg::Initialise(std::unique_ptr<DeviceWatcher> watcher) {
     BuildPages();
     ShowProfileOnPages(*currentProfile_);
 
-    tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
-    tray_->Show();
-
     watcher_ = std::move(watcher);
     if (watcher_ == nullptr || watcher_->FileDescriptor() < 0) {
         ShowWarning(this, "RegisterDeviceNotification Failed!");
@@ -103,9 +100,6 @@ void CRavoDlg::Initialise(std::unique_ptr<DeviceWatcher> watcher) {
                 OnDeviceChange(event);
             }
         });
-    }
-    if (CheckFirmware()) {
-        ShowFirmwareDialog();
     }
     pollTimer_.start(static_cast<int>(kPollPeriod.count()), this);
 }
@@ -172,7 +166,7 @@ void CRavoDlg::BuildPages() {
     profilePages_[SensorPage] = CreateProfilePage(SensorPage);
     profilePages_[LightingPage] = CreateProfilePage(LightingPage);
     macroPage_ = new CMacroSettingsDlg(this);
-    supportPage_ = new CSupportDlg(this, link_);
+    supportPage_ = new CSupportDlg(this);
     pages_ = {profilePages_[MousePage], profilePages_[SensorPage], profilePages_[LightingPage],
               macroPage_, supportPage_};
     for (QWidget* page : pages_) {
@@ -180,7 +174,20 @@ void CRavoDlg::BuildPages() {
         page->setVisible(page == pages_[MousePage]);
     }
     pageButtons_[MousePage]->SetSelected(true);
-    firmwareDialog_ = new CFwOutOfDate(this);
+}
+
+void CRavoDlg::FinishStart() {
+    if (tray_ != nullptr) {
+        return;
+    }
+    tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
+    tray_->Show();
+    // One read serves the support page's version text and the firmware check.
+    const std::optional<std::uint16_t> version = supportPage_->ReadFirmwareVersion(link_);
+    lastFirmwareOutOfDate_ = version && IsFirmwareOutOfDate(*version);
+    if (lastFirmwareOutOfDate_) {
+        ShowFirmwareDialog();
+    }
 }
 
 ProfilePage* CRavoDlg::CreateProfilePage(Page page) {
@@ -273,8 +280,16 @@ bool CRavoDlg::CheckFirmware() {
     return lastFirmwareOutOfDate_;
 }
 
+CFwOutOfDate* CRavoDlg::FirmwareDialog() {
+    // Made when first needed; most starts never show it.
+    if (firmwareDialog_ == nullptr) {
+        firmwareDialog_ = new CFwOutOfDate(this);
+    }
+    return firmwareDialog_;
+}
+
 void CRavoDlg::ShowFirmwareDialog() {
-    firmwareDialog_->ShowCentred();
+    FirmwareDialog()->ShowCentred();
 }
 
 void CRavoDlg::PollActiveProfile() {
@@ -407,7 +422,11 @@ void CRavoDlg::timerEvent(QTimerEvent* event) {
 
 void CRavoDlg::paintEvent(QPaintEvent* event) {
     CVixImageDialog::paintEvent(event);
-    ReportFirstPaint();
+    if (tray_ == nullptr) {
+        ReportFirstPaint();
+        // The tray icon and the mouse (whose answer takes 50 ms) come once the window is up.
+        QTimer::singleShot(0, this, [this] { FinishStart(); });
+    }
 }
 
 void CRavoDlg::closeEvent(QCloseEvent* event) {

@@ -53,9 +53,12 @@ public:
     // Waits for a running Apply, removes the tray icon and saves the macros.
     ~CRavoDlg() override;
 
-    // The window's initialisation: layout, pages, tray icon, device watching, firmware check and
-    // the poll timer. The watcher may be null (no arrival handling).
+    // The window's initialisation: layout, pages, device watching and the poll timer. The watcher
+    // may be null (no arrival handling).
     void Initialise(std::unique_ptr<DeviceWatcher> watcher);
+    // The rest of the start once the window has been painted: the tray icon, and the mouse's
+    // firmware read for the support page and checked. Runs once.
+    void FinishStart();
 
     // Shows the window and brings it to the front (tray click, a second start).
     void ShowWindow();
@@ -87,7 +90,7 @@ public:
     QWidget* PageAt(int page) const { return pages_[page]; }
     CSupportDlg* SupportPageDialog() const { return supportPage_; }
     CMacroSettingsDlg* MacroPageDialog() const { return macroPage_; }
-    CFwOutOfDate* FirmwareDialog() const { return firmwareDialog_; }
+    CFwOutOfDate* FirmwareDialog();
     CVixButton* ProfileButton(int index) const { return profileButtons_[index]; }
     CVixButton* PageButton(int page) const { return pageButtons_[page]; }
     TrayIcon* Tray() const { return tray_.get(); }

@@ -42,6 +42,7 @@ bool RenderPages(CRavoDlg& window, const QString& folder) {
     }
     bool ok = true;
     window.show();
+    window.FinishStart();
     for (int page = 0; page < CRavoDlg::kPageCount; ++page) {
         window.ShowPage(page);
         ok &= Save(window.grab().toImage(), dir,

@@ -14,20 +14,25 @@ constexpr int kVersionFontHeight = 13;
 
 } // namespace
 
-CSupportDlg::CSupportDlg(QWidget* parent, DeviceLink& link)
+CSupportDlg::CSupportDlg(QWidget* parent)
     : PageDialog(parent, SkinFamily::SupportPage),
       firmwareVersion_(AddVersionStatic(kFirmwareVersionId, kFirmwareVersionRect)),
       softwareVersion_(AddVersionStatic(kSoftwareVersionId, kSoftwareVersionRect)) {
     softwareVersion_->SetText(kProgramVersion);
+}
+
+std::optional<std::uint16_t> CSupportDlg::ReadFirmwareVersion(DeviceLink& link) {
     if (!link.deviceOpen() && !link.OpenDevice()) {
         SetFirmwareText(kNoFirmwareVersion);
-        return;
+        return std::nullopt;
     }
     std::uint16_t version = 0;
-    if (ReadDeviceInfo(link, version) != CommandStatus::Done) {
+    const bool answered = ReadDeviceInfo(link, version) == CommandStatus::Done;
+    if (!answered) {
         version = 0;
     }
     SetFirmwareText(QString::fromStdString(FirmwareVersionText(version)));
+    return answered ? std::optional<std::uint16_t>(version) : std::nullopt;
 }
 
 void CSupportDlg::SetFirmwareText(const QString& text) {

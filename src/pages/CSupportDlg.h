@@ -2,6 +2,9 @@
 
 #include "pages/PageDialog.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace torvik {
 
 class CVixStatic;
@@ -16,8 +19,11 @@ public:
     static constexpr int kFirmwareVersionId = 1082;
     static constexpr int kSoftwareVersionId = 1081;
 
-    // Reads the firmware version once: "-.--" without a mouse, "0.00" when the read fails.
-    CSupportDlg(QWidget* parent, DeviceLink& link);
+    explicit CSupportDlg(QWidget* parent);
+
+    // Reads the mouse's firmware version (opening the mouse when needed) and shows it: "-.--"
+    // without a mouse, "0.00" when the read fails. Nothing when no mouse answered.
+    std::optional<std::uint16_t> ReadFirmwareVersion(DeviceLink& link);
 
     // The main window keeps the firmware text current as the mouse comes and goes.
     void SetFirmwareText(const QString& text);

@@ -98,6 +98,7 @@ protected:
         window = std::make_unique<TestMainWindow>(link, pointerSettings);
         window->Initialise(std::move(watcher));
         window->show();
+        window->FinishStart(); // as after the first paint
         warnings.clear();
         window->log.clear();
         return *window;

@@ -177,6 +177,7 @@ TEST_P(FirmwareGateTest, OldFirmwareBlocksApplyOkAndReset) {
     const FirmwareCase& c = GetParam();
     mouse.SetFirmwareVersion(c.version);
     TestMainWindow& main = Open();
+    EXPECT_EQ(main.FirmwareDialog()->isVisible(), c.version < 393) << "checked at start";
     main.FirmwareDialog()->hide();
     for (const int button : {CRavoDlg::kApplyButtonId, CRavoDlg::kOkButtonId}) {
         link.CloseDevice();
