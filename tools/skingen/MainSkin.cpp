@@ -63,7 +63,11 @@ void DrawWindowFrame(QPainter& painter, const QRect& r) {
 void DrawTabStrip(QPainter& painter, const QRect& r) {
     FillVertical(painter, r, {0x12, 0x14, 0x17}, {0x0E, 0x10, 0x12});
     painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kPanelEdge);
-    // Dividers between the tabs; 514 is the middle of the gap before "Macro Settings".
+}
+
+// Dividers between the tabs; 514 is the middle of the gap before "Macro Settings". The others
+// lie on a tab's first column, so they are drawn over the tabs and stay in every tab state.
+void DrawTabDividers(QPainter& painter, const QRect& r) {
     for (const int x : {187, 369, 514, 655}) {
         painter.fillRect(QRect(x, r.top() + 10, 1, r.height() - 20), kPanelEdge);
     }
@@ -118,6 +122,7 @@ Layout MainWindowLayout() {
         {.kind = Kind::Button, .rect = {617, 563, 55, 24}, .text = "Apply"},
         {.kind = Kind::Button, .rect = {678, 563, 54, 24}, .text = "Cancel"},
     };
+    layout.overlay = {{.kind = Kind::Custom, .rect = {1, 148, 798, 38}, .draw = DrawTabDividers}};
     return layout;
 }
 

@@ -778,6 +778,9 @@ QImage RenderSheet(const Layout& layout, int state) {
     for (const Item& item : layout.controls) {
         PaintItem(painter, item, look);
     }
+    for (const Item& item : layout.overlay) {
+        PaintItem(painter, item, Look::Normal);
+    }
     return sheet;
 }
 

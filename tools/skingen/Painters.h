@@ -86,6 +86,8 @@ struct Layout {
     QColor base;
     std::vector<Item> backdrop = {}; // in every state, and alone in a background sheet
     std::vector<Item> controls = {}; // in the look of the sheet's state
+    // In every state, over the controls: lines on a control's edge that its own pictures keep.
+    std::vector<Item> overlay = {};
 };
 
 // The sheet of a state (0..3) as an opaque picture.
