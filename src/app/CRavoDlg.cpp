@@ -349,10 +349,6 @@ void CRavoDlg::OnTrayClick() {
     }
 }
 
-void CRavoDlg::OpenTrayMenu() {
-    tray_->OpenMenu(QCursor::pos());
-}
-
 bool CRavoDlg::OnCommand(int controlId) {
     const int page = controlId - kFirstPageButtonId;
     if (page >= 0 && page < kPageCount) {

@@ -73,7 +73,6 @@ public:
     void PollActiveProfile();
     void OnDeviceChange(const DeviceEvent& event);
     void OnTrayClick();
-    void OpenTrayMenu();
     void OnProfileMenuItem(int profileIndex, int item);
 
     void Apply();
@@ -87,7 +86,6 @@ public:
     Profile& CurrentProfile() { return *currentProfile_; }
     int CurrentProfileIndex() const;
     int ShownPage() const;
-    QWidget* PageAt(int page) const { return pages_[page]; }
     CSupportDlg* SupportPageDialog() const { return supportPage_; }
     CMacroSettingsDlg* MacroPageDialog() const { return macroPage_; }
     CFwOutOfDate* FirmwareDialog();
