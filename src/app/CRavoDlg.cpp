@@ -47,11 +47,9 @@ constexpr int DisableEnable = 5;
 } // namespace ProfileMenuItem
 
 void CutMainPictures(CVixButton& button, const QRect& rect) {
-    Skin& skin = Skin::Instance();
-    button.SetImages(skin.SkinPicture(SkinFamily::Main, SkinState::Normal, rect),
-                     skin.SkinPicture(SkinFamily::Main, SkinState::Hover, rect),
-                     skin.SkinPicture(SkinFamily::Main, SkinState::Pressed, rect),
-                     skin.SkinPicture(SkinFamily::Main, SkinState::Disabled, rect));
+    ButtonPictures pictures = CutButtonPictures(SkinFamily::Main, rect);
+    button.SetImages(std::move(pictures.normal), std::move(pictures.hover),
+                     std::move(pictures.pressed), std::move(pictures.disabled));
 }
 
 } // namespace
@@ -162,10 +160,11 @@ void CRavoDlg::BuildLayout() {
 }
 
 void CRavoDlg::BuildPages() {
+    // First, so that the mouse page's menus offer the macros from the start.
+    macroPage_ = new CMacroSettingsDlg(this);
     profilePages_[MousePage] = CreateProfilePage(MousePage);
     profilePages_[SensorPage] = CreateProfilePage(SensorPage);
     profilePages_[LightingPage] = CreateProfilePage(LightingPage);
-    macroPage_ = new CMacroSettingsDlg(this);
     supportPage_ = new CSupportDlg(this);
     pages_ = {profilePages_[MousePage], profilePages_[SensorPage], profilePages_[LightingPage],
               macroPage_, supportPage_};
@@ -193,7 +192,7 @@ void CRavoDlg::FinishStart() {
 ProfilePage* CRavoDlg::CreateProfilePage(Page page) {
     switch (page) {
     case MousePage:
-        return new CMouseSettingsDlg(this);
+        return new CMouseSettingsDlg(this, *macroPage_);
     case SensorPage:
         return new CSensorDlg(this);
     default:
@@ -248,6 +247,7 @@ void CRavoDlg::ShowPage(int page) {
     }
     StorePages();
     pages_[page]->show();
+    pages_[page]->TabChosen();
 }
 
 void CRavoDlg::SwitchProfile(int index) {

@@ -22,6 +22,7 @@ class CVixButton;
 class CVixComboButton;
 class DeviceLink;
 class PointerSettingsBackend;
+class PageDialog;
 class ProfilePage;
 class TrayIcon;
 
@@ -100,7 +101,8 @@ public:
     void SetArrivalPause(std::chrono::milliseconds pause) { arrivalPause_ = pause; }
 
 protected:
-    // The three profile pages (mouse, sensor, lighting); tests put recording pages in.
+    // The three profile pages (mouse, sensor, lighting); tests put recording pages in. The macro
+    // page exists by then.
     virtual ProfilePage* CreateProfilePage(Page page);
     // The poll only runs while the window is the active window.
     virtual bool IsInFront() const;
@@ -132,7 +134,7 @@ private:
     std::array<CVixButton*, kPageCount> pageButtons_{};
     std::array<CVixButton*, kProfileCount> profileButtons_{};
     std::array<CVixComboButton*, kProfileCount> profileMenuButtons_{};
-    std::array<QWidget*, kPageCount> pages_{};
+    std::array<PageDialog*, kPageCount> pages_{};
     std::array<ProfilePage*, 3> profilePages_{}; // mouse, sensor, lighting
     CMacroSettingsDlg* macroPage_ = nullptr;
     CSupportDlg* supportPage_ = nullptr;

@@ -1,13 +1,173 @@
 #include "pages/CMouseSettingsDlg.h"
 
+#include "skin/buttons/CVixButton.h"
+#include "skin/buttons/CVixCheckBox.h"
+#include "skin/sliders/CVixSliderCtrl.h"
+
+#include <algorithm>
+
 namespace torvik {
 
-CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent)
-    : ProfilePage(parent, SkinFamily::MousePage) {}
+namespace {
 
-// The page's controls arrive with the page itself; until then it shows and keeps nothing.
-void CMouseSettingsDlg::LoadProfile(const Profile& /*profile*/) {}
+const std::array<QRect, kMouseButtonCount> kMarkerRects{{
+    {258, 75, 24, 22},
+    {473, 75, 26, 22},
+    {258, 101, 24, 24},
+    {258, 133, 24, 23},
+    {258, 156, 24, 23},
+    {473, 101, 26, 24},
+}};
+// "Bn7".."Bn9": made and hidden.
+constexpr int kHiddenMarkerIds[] = {1036, 1039, 1041};
+const std::array<QRect, 4> kReportRateRects{{
+    {47, 305, 62, 22},
+    {126, 305, 64, 22},
+    {205, 305, 64, 22},
+    {276, 305, 69, 22},
+}};
+constexpr int kStartReportRate = 3; // 1000 Hz
+const QRect kAccelerationEnableRect(540, 307, 63, 21);
+const QRect kDoubleClickRect(560, 68, 176, 18);
+const QRect kScrollSpeedRect(545, 169, 200, 18);
+const QRect kAccelerationRect(545, 269, 200, 16);
 
-void CMouseSettingsDlg::StoreProfile(Profile& /*profile*/) {}
+template <typename Button> void SetButtonPictures(Button& button, SkinFamily family) {
+    ButtonPictures pictures = CutButtonPictures(family, button.geometry());
+    button.SetImages(std::move(pictures.normal), std::move(pictures.hover),
+                     std::move(pictures.pressed), std::move(pictures.disabled));
+}
+
+} // namespace
+
+CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent, const MacroCatalog& macros)
+    : ProfilePage(parent, SkinFamily::MousePage), functions_(*this, macros) {
+    for (int i = 0; i < kMouseButtonCount; ++i) {
+        markers_[i] = new CVixButton(this);
+        SetControlId(markers_[i], kMarkerIds[i]);
+        markers_[i]->setGeometry(kMarkerRects[i]);
+    }
+    for (const int id : kHiddenMarkerIds) {
+        auto* hidden = new CVixButton(this);
+        SetControlId(hidden, id);
+        hidden->hide();
+    }
+    for (std::size_t i = 0; i < reportRates_.size(); ++i) {
+        reportRates_[i] = new CVixCheckBox(this);
+        SetControlId(reportRates_[i], kReportRateIds[i]);
+        reportRates_[i]->setGeometry(kReportRateRects[i]);
+    }
+    reportRates_[kStartReportRate]->SetChecked(true);
+    accelerationEnable_ = new CVixCheckBox(this);
+    SetControlId(accelerationEnable_, kAccelerationEnableId);
+    accelerationEnable_->setGeometry(kAccelerationEnableRect);
+
+    doubleClick_ = AddSlider(kDoubleClickId, kDoubleClickRect, 200, 1400, 200, 800);
+    scrollSpeed_ = AddSlider(kScrollSpeedId, kScrollSpeedRect, 1, 6, 1, 1);
+    acceleration_ = AddSlider(kAccelerationId, kAccelerationRect, 1, 3, 1, 2);
+    acceleration_->setEnabled(false);
+
+    RebuildMacroMenus();
+}
+
+CVixSliderCtrl* CMouseSettingsDlg::AddSlider(int id, const QRect& rect, int minimum, int maximum,
+                                             int step, int start) {
+    auto* slider = new CVixSliderCtrl(this);
+    SetControlId(slider, id);
+    slider->setGeometry(rect);
+    slider->SetMinimum(minimum);
+    slider->SetMaximum(maximum);
+    slider->SetStep(step);
+    slider->SetPosition(start);
+    return slider;
+}
+
+void CMouseSettingsDlg::CutPictures() {
+    const SkinFamily family = Background();
+    functions_.CutPictures(family);
+    for (CVixButton* marker : markers_) {
+        SetButtonPictures(*marker, family);
+    }
+    for (CVixCheckBox* box : reportRates_) {
+        SetButtonPictures(*box, family);
+    }
+    SetButtonPictures(*accelerationEnable_, family);
+    Skin& skin = Skin::Instance();
+    // The thumb looks the same held or not; only a disabled slider has its own.
+    const std::optional<QImage> thumb = skin.SkinCopy(SkinFamily::SliderNormal);
+    for (CVixSliderCtrl* slider : {doubleClick_, scrollSpeed_, acceleration_}) {
+        slider->SetPictures(skin.SkinPicture(family, SkinState::Normal, slider->geometry()), thumb,
+                            thumb, skin.SkinCopy(SkinFamily::SliderDisabled));
+    }
+}
+
+void CMouseSettingsDlg::LoadProfile(const Profile& profile) {
+    functions_.Load(profile);
+    for (std::size_t i = 0; i < reportRates_.size(); ++i) {
+        const bool checked = profile.reportInterval == kReportIntervals[i];
+        if (reportRates_[i]->IsChecked() != checked) {
+            reportRates_[i]->SetChecked(checked);
+        }
+    }
+    doubleClick_->SetPosition(profile.doubleClickValue);
+    scrollSpeed_->SetPosition(profile.scrollLines);
+    if (accelerationEnable_->IsChecked() != (profile.accelerationOn != 0)) {
+        accelerationEnable_->SetChecked(profile.accelerationOn != 0);
+    }
+    EnableAcceleration(profile.accelerationOn != 0);
+    acceleration_->SetPosition(profile.accelerationLevel);
+}
+
+void CMouseSettingsDlg::StoreProfile(Profile& profile) {
+    functions_.Store(profile);
+    // With no box checked (a rate the page does not offer) the profile keeps its own.
+    for (std::size_t i = 0; i < reportRates_.size(); ++i) {
+        if (reportRates_[i]->IsChecked()) {
+            profile.reportInterval = kReportIntervals[i];
+            break;
+        }
+    }
+    profile.doubleClickValue = static_cast<std::int16_t>(doubleClick_->Position());
+    profile.scrollLines = static_cast<std::int16_t>(scrollSpeed_->Position());
+    profile.accelerationOn = accelerationEnable_->IsChecked() ? 1 : 0;
+    profile.accelerationLevel = static_cast<std::int16_t>(acceleration_->Position());
+}
+
+void CMouseSettingsDlg::CheckReportRate(int checkedId) {
+    for (CVixCheckBox* box : reportRates_) {
+        const bool checked = ControlId(box) == checkedId;
+        if (box->IsChecked() != checked) {
+            box->SetChecked(checked);
+        }
+    }
+}
+
+void CMouseSettingsDlg::EnableAcceleration(bool on) {
+    acceleration_->setEnabled(on);
+    acceleration_->update();
+}
+
+bool CMouseSettingsDlg::OnCommand(int controlId) {
+    if (std::find(kReportRateIds.begin(), kReportRateIds.end(), controlId) !=
+        kReportRateIds.end()) {
+        // One group: the clicked box ends checked, also when it was checked before the click.
+        CheckReportRate(controlId);
+        return true;
+    }
+    if (controlId == kAccelerationEnableId) {
+        EnableAcceleration(accelerationEnable_->IsChecked());
+        return true;
+    }
+    return false;
+}
+
+bool CMouseSettingsDlg::OnSysCommand(int wParam, qintptr lParam) {
+    if (wParam == kMenuClosing) {
+        SendSysCommand(parentWidget(), kMenuClosing, lParam);
+        return true;
+    }
+    // Slider values are read when the page is stored; marker hovers mean nothing here.
+    return functions_.HandleChoice(wParam, static_cast<int>(lParam));
+}
 
 } // namespace torvik

@@ -2,11 +2,35 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
+#include "platform/services/OpenAddress.h"
+#include "skin/buttons/CVixButton.h"
 #include "skin/lists/CVixStatic.h"
 
 namespace torvik {
 
 namespace {
+
+enum class Site { Main, Support };
+
+struct Link {
+    int id;
+    QRect rect;
+    Site site;
+    const char* path;
+};
+
+const std::array<Link, 4> kLinks{{
+    {CSupportDlg::kFaqId,
+     {140, 122, 124, 25},
+     Site::Support,
+     "/categories/20013662-frequently-asked-questions"},
+    {CSupportDlg::kOnlineSupportId, {140, 274, 124, 24}, Site::Support, "/home"},
+    {CSupportDlg::kCheckUpdatesId, {504, 122, 141, 25}, Site::Main, "/"},
+    {CSupportDlg::kCheckFirmwareId,
+     {508, 274, 137, 24},
+     Site::Support,
+     "/categories/20014118-software-manual-downloads"},
+}};
 
 const QRect kFirmwareVersionRect(630, 301, 30, 14);
 const QRect kSoftwareVersionRect(630, 314, 30, 13);
@@ -18,7 +42,54 @@ CSupportDlg::CSupportDlg(QWidget* parent)
     : PageDialog(parent, SkinFamily::SupportPage),
       firmwareVersion_(AddVersionStatic(kFirmwareVersionId, kFirmwareVersionRect)),
       softwareVersion_(AddVersionStatic(kSoftwareVersionId, kSoftwareVersionRect)) {
+    for (std::size_t i = 0; i < kLinks.size(); ++i) {
+        links_[i] = new CVixButton(this);
+        SetControlId(links_[i], kLinks[i].id);
+        links_[i]->setGeometry(kLinks[i].rect);
+    }
     softwareVersion_->SetText(kProgramVersion);
+}
+
+CVixStatic* CSupportDlg::AddVersionStatic(int id, const QRect& rect) {
+    auto* label = new CVixStatic(this);
+    SetControlId(label, id);
+    label->setGeometry(rect);
+    label->SetFontHeight(kVersionFontHeight);
+    return label;
+}
+
+void CSupportDlg::CutPictures() {
+    for (CVixButton* link : links_) {
+        ButtonPictures pictures = CutButtonPictures(Background(), link->geometry());
+        // The sheets' disabled state is not used: the links are always enabled.
+        link->SetImages(std::move(pictures.normal), std::move(pictures.hover),
+                        std::move(pictures.pressed), std::nullopt);
+    }
+    Skin& skin = Skin::Instance();
+    for (CVixStatic* label : {firmwareVersion_, softwareVersion_}) {
+        label->SetBackgroundImage(
+            skin.SkinPicture(Background(), SkinState::Normal, label->geometry()));
+    }
+}
+
+QString CSupportDlg::LinkAddress(int controlId) {
+    for (const Link& link : kLinks) {
+        if (link.id == controlId) {
+            return link.site == Site::Main ? MainSiteAddress(link.path)
+                                           : SupportSiteAddress(link.path);
+        }
+    }
+    return {};
+}
+
+bool CSupportDlg::OnCommand(int controlId) {
+    const QString address = LinkAddress(controlId);
+    if (address.isEmpty()) {
+        return false;
+    }
+    // Handed over and forgotten: the page never waits for the browser.
+    OpenAddress(address);
+    return true;
 }
 
 std::optional<std::uint16_t> CSupportDlg::ReadFirmwareVersion(DeviceLink& link) {
@@ -41,16 +112,6 @@ void CSupportDlg::SetFirmwareText(const QString& text) {
 
 QString CSupportDlg::FirmwareText() const {
     return firmwareVersion_->GetText();
-}
-
-CVixStatic* CSupportDlg::AddVersionStatic(int id, const QRect& rect) {
-    auto* label = new CVixStatic(this);
-    SetControlId(label, id);
-    label->setGeometry(rect);
-    label->SetBackgroundImage(
-        Skin::Instance().SkinPicture(SkinFamily::SupportPage, SkinState::Normal, rect));
-    label->SetFontHeight(kVersionFontHeight);
-    return label;
 }
 
 } // namespace torvik

@@ -2,20 +2,27 @@
 
 #include "pages/PageDialog.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace torvik {
 
+class CVixButton;
 class CVixStatic;
 class DeviceLink;
 
 inline constexpr const char* kProgramVersion = "1.44";
 inline constexpr const char* kNoFirmwareVersion = "-.--";
 
-// The support page: the program's and the mouse firmware's version numbers.
+// The support page: links to the maker's help and download pages, and the program's and the
+// mouse firmware's version numbers.
 class CSupportDlg : public PageDialog {
 public:
+    static constexpr int kFaqId = 1086;
+    static constexpr int kOnlineSupportId = 1071;
+    static constexpr int kCheckUpdatesId = 1072;
+    static constexpr int kCheckFirmwareId = 1073;
     static constexpr int kFirmwareVersionId = 1082;
     static constexpr int kSoftwareVersionId = 1081;
 
@@ -29,9 +36,17 @@ public:
     void SetFirmwareText(const QString& text);
     QString FirmwareText() const;
 
+    // The address a link button opens; empty for another control.
+    static QString LinkAddress(int controlId);
+
+protected:
+    void CutPictures() override;
+    bool OnCommand(int controlId) override;
+
 private:
     CVixStatic* AddVersionStatic(int id, const QRect& rect);
 
+    std::array<CVixButton*, 4> links_{};
     CVixStatic* firmwareVersion_;
     CVixStatic* softwareVersion_;
 };

@@ -8,12 +8,12 @@ PageDialog::PageDialog(QWidget* parent, SkinFamily background)
 }
 
 void PageDialog::showEvent(QShowEvent* event) {
-    // A page's sheet is read when the page is first shown: the hidden pages cost nothing at
-    // start.
-    if (!BackgroundImage()) {
+    if (!picturesCut_) {
+        picturesCut_ = true;
         if (std::optional<QImage> sheet = Skin::Instance().SkinCopy(background_)) {
             SetBackgroundImage(*sheet);
         }
+        CutPictures();
     }
     CVixImageDialog::showEvent(event);
 }

@@ -21,6 +21,14 @@ std::optional<QImage> Normalised(std::optional<QImage> picture) {
 
 } // namespace
 
+ButtonPictures CutButtonPictures(SkinFamily family, const QRect& rect) {
+    Skin& skin = Skin::Instance();
+    return {skin.SkinPicture(family, SkinState::Normal, rect),
+            skin.SkinPicture(family, SkinState::Hover, rect),
+            skin.SkinPicture(family, SkinState::Pressed, rect),
+            skin.SkinPicture(family, SkinState::Disabled, rect)};
+}
+
 const QImage* ChooseButtonPicture(const ButtonPictures& pictures, bool windowDisabled,
                                   bool selected, int visualState) {
     if (windowDisabled && Present(pictures.disabled)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/Skin.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRgb>
@@ -15,6 +17,10 @@ struct ButtonPictures {
     std::optional<QImage> pressed;
     std::optional<QImage> disabled;
 };
+
+// A control's own rectangle cut from each state's sheet of a family: normal, hover, pressed,
+// disabled; a state the family lacks stays missing.
+ButtonPictures CutButtonPictures(SkinFamily family, const QRect& rect);
 
 // visualState values.
 namespace ButtonState {
