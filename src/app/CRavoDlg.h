@@ -87,6 +87,7 @@ public:
     Profile& CurrentProfile() { return *currentProfile_; }
     int CurrentProfileIndex() const;
     int ShownPage() const;
+    PageDialog* PageAt(int page) const { return pages_[page]; }
     CSupportDlg* SupportPageDialog() const { return supportPage_; }
     CMacroSettingsDlg* MacroPageDialog() const { return macroPage_; }
     CFwOutOfDate* FirmwareDialog();

@@ -71,9 +71,13 @@ public:
     using CRavoDlg::CRavoDlg;
     ProtocolLog log;
     bool inFront = true;
+    bool realPages = false; // the program's own pages instead of recording ones
 
 protected:
     ProfilePage* CreateProfilePage(Page page) override {
+        if (realPages) {
+            return CRavoDlg::CreateProfilePage(page);
+        }
         static const char* const kNames[] = {"mouse", "sensor", "lighting"};
         return new RecordingPage(this, kNames[page], log);
     }
@@ -96,6 +100,7 @@ protected:
     // Builds and initialises the window (no device watcher unless given).
     TestMainWindow& Open(std::unique_ptr<DeviceWatcher> watcher = nullptr) {
         window = std::make_unique<TestMainWindow>(link, pointerSettings);
+        window->realPages = realPages;
         window->Initialise(std::move(watcher));
         window->show();
         window->FinishStart(); // as after the first paint
@@ -118,6 +123,7 @@ protected:
     DeviceLink link{backend, clock};
     RecordingPointerSettings pointerSettings;
     std::vector<std::string> warnings;
+    bool realPages = false;
     std::unique_ptr<TestMainWindow> window;
 };
 
