@@ -48,8 +48,9 @@ constexpr int DisableEnable = 5;
 
 void CutMainPictures(CVixButton& button, const QRect& rect) {
     ButtonPictures pictures = CutButtonPictures(SkinFamily::Main, rect);
-    button.SetImages(std::move(pictures.normal), std::move(pictures.hover),
-                     std::move(pictures.pressed), std::move(pictures.disabled));
+    // Disabled profiles grey their buttons out.
+    pictures.disabled = Skin::Instance().SkinPicture(SkinFamily::Main, SkinState::Disabled, rect);
+    button.SetPictures(std::move(pictures));
 }
 
 } // namespace
@@ -127,10 +128,7 @@ void CRavoDlg::BuildLayout() {
         const QRect& rect = kProfileMenuButtons[i].rect;
         SetControlId(menuButton, kProfileMenuButtons[i].id);
         menuButton->setGeometry(rect);
-        Skin& skin = Skin::Instance();
-        menuButton->SetImages(skin.SkinPicture(SkinFamily::Main, SkinState::Normal, rect),
-                              skin.SkinPicture(SkinFamily::Main, SkinState::Hover, rect),
-                              skin.SkinPicture(SkinFamily::Main, SkinState::Pressed, rect));
+        menuButton->SetPictures(CutButtonPictures(SkinFamily::Main, rect));
         menuButton->SetDrawCaption(false);
         for (int item = 0; item < int(std::size(kProfileMenuItems)); ++item) {
             menuButton->AddItem(item + 1, kProfileMenuItems[item]);

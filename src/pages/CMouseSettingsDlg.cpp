@@ -32,12 +32,6 @@ const QRect kDoubleClickRect(560, 68, 176, 18);
 const QRect kScrollSpeedRect(545, 169, 200, 18);
 const QRect kAccelerationRect(545, 269, 200, 16);
 
-template <typename Button> void SetButtonPictures(Button& button, SkinFamily family) {
-    ButtonPictures pictures = CutButtonPictures(family, button.geometry());
-    button.SetImages(std::move(pictures.normal), std::move(pictures.hover),
-                     std::move(pictures.pressed), std::move(pictures.disabled));
-}
-
 } // namespace
 
 CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent, const MacroCatalog& macros)
@@ -86,12 +80,12 @@ void CMouseSettingsDlg::CutPictures() {
     const SkinFamily family = Background();
     functions_.CutPictures(family);
     for (CVixButton* marker : markers_) {
-        SetButtonPictures(*marker, family);
+        marker->SetPictures(CutButtonPictures(family, marker->geometry()));
     }
     for (CVixCheckBox* box : reportRates_) {
-        SetButtonPictures(*box, family);
+        box->SetPictures(CutButtonPictures(family, box->geometry()));
     }
-    SetButtonPictures(*accelerationEnable_, family);
+    accelerationEnable_->SetPictures(CutButtonPictures(family, accelerationEnable_->geometry()));
     Skin& skin = Skin::Instance();
     // The thumb looks the same held or not; only a disabled slider has its own.
     const std::optional<QImage> thumb = skin.SkinCopy(SkinFamily::SliderNormal);

@@ -60,10 +60,7 @@ CVixStatic* CSupportDlg::AddVersionStatic(int id, const QRect& rect) {
 
 void CSupportDlg::CutPictures() {
     for (CVixButton* link : links_) {
-        ButtonPictures pictures = CutButtonPictures(Background(), link->geometry());
-        // The sheets' disabled state is not used: the links are always enabled.
-        link->SetImages(std::move(pictures.normal), std::move(pictures.hover),
-                        std::move(pictures.pressed), std::nullopt);
+        link->SetPictures(CutButtonPictures(Background(), link->geometry()));
     }
     Skin& skin = Skin::Instance();
     for (CVixStatic* label : {firmwareVersion_, softwareVersion_}) {

@@ -92,12 +92,8 @@ FunctionCombos::FunctionCombos(QWidget& page, const MacroCatalog& macros)
 }
 
 void FunctionCombos::CutPictures(SkinFamily family) {
-    Skin& skin = Skin::Instance();
     for (CVixComboButton* combo : combos_) {
-        const QRect rect = combo->geometry();
-        combo->SetImages(skin.SkinPicture(family, SkinState::Normal, rect),
-                         skin.SkinPicture(family, SkinState::Hover, rect),
-                         skin.SkinPicture(family, SkinState::Pressed, rect));
+        combo->SetPictures(CutButtonPictures(family, combo->geometry()));
     }
 }
 

@@ -25,8 +25,7 @@ ButtonPictures CutButtonPictures(SkinFamily family, const QRect& rect) {
     Skin& skin = Skin::Instance();
     return {skin.SkinPicture(family, SkinState::Normal, rect),
             skin.SkinPicture(family, SkinState::Hover, rect),
-            skin.SkinPicture(family, SkinState::Pressed, rect),
-            skin.SkinPicture(family, SkinState::Disabled, rect)};
+            skin.SkinPicture(family, SkinState::Pressed, rect), std::nullopt};
 }
 
 const QImage* ChooseButtonPicture(const ButtonPictures& pictures, bool windowDisabled,
@@ -67,6 +66,11 @@ void SkinnedButton::StorePictures(std::optional<QImage> normal, std::optional<QI
     pictures_.pressed = Normalised(std::move(pressed));
     pictures_.disabled = Normalised(std::move(disabled));
     update();
+}
+
+void SkinnedButton::SetPictures(ButtonPictures pictures) {
+    StorePictures(std::move(pictures.normal), std::move(pictures.hover),
+                  std::move(pictures.pressed), std::move(pictures.disabled));
 }
 
 void SkinnedButton::SetVisualState(int visualState, bool mouseDown) {

@@ -18,8 +18,9 @@ struct ButtonPictures {
     std::optional<QImage> disabled;
 };
 
-// A control's own rectangle cut from each state's sheet of a family: normal, hover, pressed,
-// disabled; a state the family lacks stays missing.
+// A control's own rectangle cut from the normal, hover and pressed sheets of a family; a state
+// the family lacks stays missing. The disabled picture is left to the few controls that are ever
+// disabled, so its sheet is read only for them.
 ButtonPictures CutButtonPictures(SkinFamily family, const QRect& rect);
 
 // visualState values.
@@ -51,6 +52,8 @@ public:
     bool MouseDown() const { return mouseDown_; }
     bool Tracking() const { return tracking_; }
     const ButtonPictures& Pictures() const { return pictures_; }
+    // Replaces all four pictures (a missing one included), as cut by CutButtonPictures.
+    void SetPictures(ButtonPictures pictures);
 
 protected:
     explicit SkinnedButton(QWidget* parent);
