@@ -37,6 +37,18 @@ public:
     std::vector<ProfileMacro> macros;
 };
 
+// Each table's cases are told apart by name.
+template <typename Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+template <typename Case> std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
 const ProfileMacro kFire{u"Fire", 16, {{1, 0x46, 0, 10}, {1, 0x46, 1, 20}}};
 const ProfileMacro kReload{u"Reload", 17, {{1, 0x52, 0, 0}}};
 
@@ -154,10 +166,6 @@ struct GuardCase {
     bool warns;
 };
 
-void PrintTo(const GuardCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class LeftClickGuard : public MouseSettingsPage, public testing::WithParamInterface<GuardCase> {};
 
 TEST_P(LeftClickGuard, TheLastLeftClickCannotBeChanged) {
@@ -190,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"AnotherButton", {}, 1, ScrollUp, false},
         GuardCase{"SecondLeftClickFreesTheFirst", {{1, LeftClick}}, 0, RightClick, false},
         GuardCase{"ThenTheSecondIsTheLast", {{1, LeftClick}, {0, RightClick}}, 1, Back, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName<GuardCase>);
 
 struct KeyCase {
     const char* name;
@@ -199,10 +207,6 @@ struct KeyCase {
     int function;
     int param;
 };
-
-void PrintTo(const KeyCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class KeyAssignment : public MouseSettingsPage, public testing::WithParamInterface<KeyCase> {};
 
@@ -229,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{
                         "Cancel", {{0x41}, CPopDlg::kCancelId}, "Scroll Click", ScrollClick, -1},
                     KeyCase{"Close", {{0x41}, CPopDlg::kCloseId}, "Scroll Click", ScrollClick, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName<KeyCase>);
 
 TEST_F(MouseSettingsPage, MacroChoiceStoresACopyOfTheMacro) {
     Choose(3, kReload.id);
@@ -249,10 +253,6 @@ struct FallbackCase {
     int item;          // chosen on button 4 (default "Back")
     bool deleteMacros; // before the store
 };
-
-void PrintTo(const FallbackCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class MacroFallback : public MouseSettingsPage, public testing::WithParamInterface<FallbackCase> {};
 
@@ -280,7 +280,7 @@ TEST_P(MacroFallback, AMissingMacroGivesTheDefaultFunctionBack) {
 INSTANTIATE_TEST_SUITE_P(Cases, MacroFallback,
                          testing::Values(FallbackCase{"MacroDeletedBeforeTheStore", 16, true},
                                          FallbackCase{"AssignRecordMacroItself", Macro, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName<FallbackCase>);
 
 TEST_F(MouseSettingsPage, LoadShowsKeysMacrosAndKeepsWhatNoMenuCarries) {
     Profile profile;
