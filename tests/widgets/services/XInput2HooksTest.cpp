@@ -68,9 +68,29 @@ TEST_F(XInput2Hooks, TheConnectionLivesOnlyWhileAHookIsInstalled) {
 
     // Installing again opens a new connection that hears keys as before.
     keyboard = service->InstallKeyboardHook(&log);
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_TRUE(service->Connected());
     ASSERT_TRUE(server->XDoTool({"key", "z"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return log.keys.size() >= 2; }, kXWaitMs));
     EXPECT_EQ(log.keys, (Keys{{0x5A, kDown}, {0x5A, kUp}}));
+}
+
+TEST_F(XInput2Hooks, KeysReadWhileAnotherHookIsRemovedStillArrive) {
+    KeyLog log;
+    KeyLog other;
+    const auto hook = service->InstallKeyboardHook(&log);
+    auto leaving = service->InstallKeyboardHook(&other);
+    ASSERT_NE(hook, nullptr);
+    ASSERT_NE(leaving, nullptr);
+
+    // Once xdotool is done the server has sent the key; removing a hook syncs with the server,
+    // which reads it from the socket into Xlib's queue before Qt looks at the socket again.
+    ASSERT_TRUE(server->XDoTool({"key", "b"}));
+    leaving.reset();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.keys.size() >= 2; }, kXWaitMs));
+    EXPECT_EQ(log.keys, (Keys{{0x42, kDown}, {0x42, kUp}}));
+    EXPECT_TRUE(other.keys.empty());
 }
 
 TEST(XInput2HookService, InstallsNothingWithoutADisplay) {

@@ -11,12 +11,14 @@ namespace torvik::test {
 inline constexpr int kXWaitMs = 5000;
 
 // A private X server: Xvfb picks a free display number itself (-displayfd) and writes it once it
-// accepts clients.
+// accepts clients. -noreset: an X server resets when its last client leaves and refuses
+// connections meanwhile. On a desktop Qt's own connection keeps it up; here, with Qt offscreen,
+// the connection under test is often the only client, and reopening it would race the reset.
 class Xvfb {
 public:
     Xvfb() {
-        server_.start("Xvfb",
-                      {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+        server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                               "-noreset"});
         if (!server_.waitForStarted(kXWaitMs)) {
             return;
         }
