@@ -1,0 +1,278 @@
+#include "GuiFixture.h"
+
+#include "profiles/Profile.h"
+#include "profiles/ProfileFile.h"
+
+#include <QRect>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <thread>
+
+namespace torvik::test {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kPollStep = 50ms;
+
+// Polls until done() says so; false when the timeout passed first.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollStep);
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+int WaitForLine(const std::string& path, std::size_t from, std::vector<std::string> parts,
+                std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        const std::vector<std::string> lines = ReadLines(path);
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            if (std::all_of(parts.begin(), parts.end(),
+                            [&](const std::string& part) { return Contains(lines[i], part); })) {
+                return static_cast<int>(i);
+            }
+        }
+        std::this_thread::sleep_for(kPollStep);
+    } while (std::chrono::steady_clock::now() < end);
+    return -1;
+}
+
+QImage Area(const QImage& screen, const Rect& area) {
+    return screen.copy(QRect(area.x, area.y, area.width, area.height));
+}
+
+bool SamePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (qRgb(qRed(a.pixel(x, y)), qGreen(a.pixel(x, y)), qBlue(a.pixel(x, y))) !=
+                qRgb(qRed(b.pixel(x, y)), qGreen(b.pixel(x, y)), qBlue(b.pixel(x, y)))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string Tail(const std::string& path, std::size_t from) {
+    std::string text;
+    const std::vector<std::string> lines = ReadLines(path);
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        text += lines[i] + "\n";
+    }
+    return text;
+}
+
+void TorvikGui::SetUp() {
+    if (!VirtualDisplay::Available()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    display = std::make_unique<VirtualDisplay>(kScreenWidth, kScreenHeight);
+    ASSERT_FALSE(display->Name().empty()) << "Xvfb did not start";
+    for (const char* name : {"home", "runtime", "data", "config"}) {
+        ::mkdir((folder / name).c_str(), 0700);
+    }
+    x = std::make_unique<XSession>(
+        display->Name(),
+        std::vector<std::string>{
+            "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "HOME=" + folder / "home",
+            "XDG_RUNTIME_DIR=" + folder / "runtime", "XDG_DATA_HOME=" + folder / "data",
+            "XDG_CONFIG_HOME=" + folder / "config", "QT_QPA_PLATFORM=xcb",
+            // No session bus: Qt then puts its icon into the XEmbed tray.
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder / "no-bus",
+            "TORVIK_DEVICE=sim:" + socket, "TORVIK_POINTER_SETTINGS=record:" + pointerRecord,
+            "TORVIK_OPEN_ADDRESS=record:" + addressRecord,
+            "TORVIK_FIRST_PAINT_FILE=" + firstPaint});
+}
+
+void TorvikGui::StartSimulator() {
+    sim = std::make_unique<BackgroundProcess>(
+        TORVIK_SIM, std::vector<std::string>{"--socket", socket, "--trace", trace, "--state",
+                                             folder / "state.bin"});
+    ASSERT_TRUE(WaitForPath(socket)) << "torvik-sim did not start";
+}
+
+ProcessResult TorvikGui::SimCtl(const std::string& command) {
+    return RunProcess(TORVIK_SIM, {"ctl", socket, command});
+}
+
+// Qt looks for a tray only when it makes its icon. tint2 waits up to 15 s for a window manager
+// to announce its desktops, so the count is set for it; it shows its panel once the tray holds
+// an icon.
+void TorvikGui::StartTray() {
+    const std::string config = folder / "tint2rc";
+    std::ofstream(config) << "panel_items = S\n"
+                             "panel_position = bottom right horizontal\n"
+                             "panel_size = 200 32\n";
+    ASSERT_EQ(x->Run("/usr/bin/xprop", {"-root", "-f", "_NET_NUMBER_OF_DESKTOPS", "32c", "-set",
+                                        "_NET_NUMBER_OF_DESKTOPS", "1"})
+                  .exitCode,
+              0);
+    tray = x->Start("/usr/bin/tint2", {"-c", config});
+    ASSERT_TRUE(x->WaitForTray(10s)) << "tint2 did not take the system tray";
+}
+
+void TorvikGui::WriteProfiles() {
+    const std::string profiles = folder / "data/Velmor/TORVIK/Profiles";
+    std::filesystem::create_directories(profiles);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        Profile profile = CreateProfileRecord(slot, profiles);
+        profile.name = u"Slot " + std::u16string(1, char16_t(u'0' + slot));
+        profile.pointerSpeed = static_cast<std::uint8_t>(slot + 1);
+        ASSERT_TRUE(SaveProfile(profile, profile.filePath));
+    }
+}
+
+void TorvikGui::StartTorvik() {
+    torvik = x->Start(TORVIK, {});
+    ASSERT_TRUE(WaitForPath(firstPaint, 15s)) << "no first paint";
+    const std::optional<WindowGeometry> shown = x->WaitForWindow(kMainWindow, 5s);
+    ASSERT_TRUE(shown.has_value()) << "no window named TORVIK Software";
+    window = *shown;
+    EXPECT_EQ(window.width, 800);
+    EXPECT_EQ(window.height, 600);
+}
+
+std::string TorvikGui::ProfileFile(int slot) const {
+    return folder / ("data/Velmor/TORVIK/Profiles/Default" + std::to_string(slot + 1) + ".profile");
+}
+
+void TorvikGui::ExpectSlotHoldsSavedProfile(int slot) {
+    const ProcessResult image =
+        RunProcess(TORVIKCTL, {"image", ProfileFile(slot), "--slot", std::to_string(slot)});
+    const ProcessResult dump =
+        RunProcess(TORVIK_SIM, {"ctl", socket, "dump", std::to_string(slot)});
+    ASSERT_EQ(image.exitCode, 0) << image.err;
+    EXPECT_EQ(dump.out, image.out) << "slot " << slot;
+}
+
+int TorvikGui::WaitForSelectAnswer(std::size_t from) {
+    return WaitForLine(trace, from, {" get 0x60 cmd=0x04 ", "status=1"}, kApplyWait);
+}
+
+void TorvikGui::ClickInWindow(const Rect& control) {
+    ClickOnScreen(OnScreen(window, control));
+}
+
+void TorvikGui::ClickOnScreen(const Rect& area) {
+    x->Click(area.CentreX(), area.CentreY());
+}
+
+std::optional<WindowGeometry> TorvikGui::OpenMenu(const Rect& button) {
+    ClickInWindow(button);
+    return x->WaitForWindow(kMenu, 5s);
+}
+
+void TorvikGui::ClickMenuRow(const WindowGeometry& menu, int row, int rowCount) {
+    const int rowHeight = (menu.height - 8) / rowCount;
+    x->Click(menu.x + menu.width / 2, menu.y + 4 + row * rowHeight + rowHeight / 2);
+}
+
+std::vector<std::string> TorvikGui::VisiblePopups() const {
+    std::vector<std::string> popups;
+    for (const std::string& id : x->VisibleWindows(kProgramWindows, "--classname")) {
+        // getwindowname reads _NET_WM_NAME first.
+        if (x->Xdotool({"getwindowname", id}).out == std::string(kPopupTitle) + "\n") {
+            popups.push_back(id);
+        }
+    }
+    return popups;
+}
+
+std::optional<WindowGeometry> TorvikGui::WaitForPopup(std::chrono::milliseconds timeout) {
+    std::vector<std::string> popups;
+    if (!WaitUntil([&] { return !(popups = VisiblePopups()).empty(); }, timeout)) {
+        return std::nullopt;
+    }
+    return x->Geometry(popups.front());
+}
+
+bool TorvikGui::WaitUntilPopupsGone(std::chrono::milliseconds timeout) {
+    return WaitUntil([&] { return VisiblePopups().empty(); }, timeout);
+}
+
+QImage TorvikGui::SaveScreenshot(const std::string& suffix) {
+    std::filesystem::create_directories(TORVIK_E2E_SCREENSHOTS);
+    const std::string path = std::string(TORVIK_E2E_SCREENSHOTS) + "/" +
+                             testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             suffix + ".png";
+    // Taken into the test's own folder first: another run of the same test may be writing the
+    // shared file at the same moment.
+    const std::string own = folder / "screenshot.png";
+    EXPECT_TRUE(x->Screenshot(own)) << own;
+    std::error_code error;
+    std::filesystem::copy_file(own, path, std::filesystem::copy_options::overwrite_existing, error);
+    EXPECT_FALSE(error) << path << ": " << error.message();
+    return QImage(QString::fromStdString(own));
+}
+
+bool TorvikGui::Changed(const QImage& before, const QImage& after, const Rect& control) const {
+    const Rect area = OnScreen(window, control);
+    return !SamePixels(Area(before, area), Area(after, area));
+}
+
+QImage TorvikGui::WaitForScreen(const Rect& area,
+                                const std::function<bool(const QImage& shown)>& condition,
+                                std::chrono::milliseconds timeout) {
+    const std::string path = folder / "poll.png";
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        if (x->Screenshot(path)) {
+            QImage screen(QString::fromStdString(path));
+            if (!screen.isNull() && condition(Area(screen, area))) {
+                return screen;
+            }
+        }
+        std::this_thread::sleep_for(kPollStep);
+    } while (std::chrono::steady_clock::now() < end);
+    return {};
+}
+
+QImage TorvikGui::WaitForChange(const QImage& reference, const Rect& area,
+                                std::chrono::milliseconds timeout) {
+    const QImage old = Area(reference, area);
+    return WaitForScreen(
+        area, [&](const QImage& shown) { return !SamePixels(shown, old); }, timeout);
+}
+
+std::vector<std::string> TorvikGui::PointerApplies() {
+    std::vector<std::string> applies;
+    for (const std::string& line : ReadLines(pointerRecord)) {
+        if (line.rfind("apply", 0) == 0) {
+            applies.push_back(line);
+        }
+    }
+    return applies;
+}
+
+bool TorvikGui::WaitForPointerApplies(std::size_t count, std::chrono::milliseconds timeout) {
+    return WaitUntil([&] { return PointerApplies().size() >= count; }, timeout);
+}
+
+} // namespace torvik::test

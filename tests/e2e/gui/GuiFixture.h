@@ -1,0 +1,140 @@
+#pragma once
+
+// The fixture of the GUI tests: the real torvik on its own Xvfb, talking to torvik-sim, clicked
+// with xdotool as a user would, and the helpers that read what it left behind.
+#include "TestFiles.h"
+#include "VirtualDisplay.h"
+#include "XSession.h"
+
+#include <QImage>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torvik::test {
+
+inline constexpr const char* kMainWindow = "^TORVIK Software$";
+inline constexpr const char* kMessageBox = "^VELMOR$";
+// Every menu window of the program has this name: the tray's, the function buttons' and their
+// sub-menus.
+inline constexpr const char* kMenu = "^menu$";
+// The program's windows have this class name (xdotool search --classname).
+inline constexpr const char* kProgramWindows = "^torvik$";
+// The pictured pop-ups set no title: Qt gives their windows the application's name, but only in
+// _NET_WM_NAME; their WM_NAME, which xdotool's search reads, is empty.
+inline constexpr const char* kPopupTitle = "TORVIK Config";
+inline constexpr int kScreenWidth = 1280;
+inline constexpr int kScreenHeight = 800;
+
+// A control's rectangle, in the pixels of the window (or page) it belongs to unless said otherwise.
+struct Rect {
+    int x, y, width, height;
+    int CentreX() const { return x + width / 2; }
+    int CentreY() const { return y + height / 2; }
+};
+inline constexpr Rect kApplyButton{617, 563, 55, 24};
+inline constexpr Rect kCancelButton{678, 563, 54, 24};
+inline constexpr Rect kProfileButtons[] = {{25, 187, 140, 20},
+                                           {182, 187, 139, 20},
+                                           {337, 187, 140, 20},
+                                           {492, 187, 141, 20},
+                                           {649, 187, 142, 20}};
+inline constexpr Rect kSupportTab{655, 150, 97, 35};
+
+// A control of the shown page in window pixels: every page sits at (9, 209) in the main window.
+constexpr Rect OnPage(const Rect& control) {
+    return {control.x + 9, control.y + 209, control.width, control.height};
+}
+// A control of a top-level window in screen pixels.
+constexpr Rect OnScreen(const WindowGeometry& window, const Rect& control) {
+    return {window.x + control.x, window.y + control.y, control.width, control.height};
+}
+
+// The poll runs every 2 s; a little slack for a loaded machine.
+inline constexpr std::chrono::milliseconds kPollWait{3500};
+// An Apply: ten pages of at least 60 ms each and 1.5 s for the select, plus the firmware check.
+inline constexpr std::chrono::seconds kApplyWait{10};
+
+std::vector<std::string> ReadLines(const std::string& path);
+bool Contains(const std::string& text, const std::string& part);
+// Waits until a line from index `from` on contains every part; its index, or -1.
+int WaitForLine(const std::string& path, std::size_t from, std::vector<std::string> parts,
+                std::chrono::milliseconds timeout);
+// The lines from index `from` on, for failure messages.
+std::string Tail(const std::string& path, std::size_t from);
+
+// A part of a picture; area in the picture's pixels.
+QImage Area(const QImage& picture, const Rect& area);
+// The same colours pixel for pixel, whatever the formats the pictures were read in.
+bool SamePixels(const QImage& a, const QImage& b);
+
+class TorvikGui : public testing::Test {
+protected:
+    void SetUp() override;
+
+    void StartSimulator();
+    ProcessResult SimCtl(const std::string& command);
+    // An XEmbed tray host along the bottom of the screen, ready before torvik makes its icon.
+    void StartTray();
+    // Five profiles told apart by name and pointer speed (1 .. 5), so the desktop settings the
+    // program applies show which profile it switched to.
+    void WriteProfiles();
+    void StartTorvik();
+
+    // The profile file the program keeps for a slot (0..4).
+    std::string ProfileFile(int slot) const;
+    // The mouse's slot holds exactly the image of the profile file saved for it.
+    void ExpectSlotHoldsSavedProfile(int slot);
+    // The trace index of the mouse's answer to the select that ends an Apply, looked for from
+    // line `from` on; -1 when none came in time.
+    int WaitForSelectAnswer(std::size_t from);
+
+    void ClickInWindow(const Rect& control);
+    void ClickOnScreen(const Rect& area);
+    // Clicks a drop-down button of the window and waits for its menu.
+    std::optional<WindowGeometry> OpenMenu(const Rect& button);
+    // Rows of equal height lie between 4-pixel margins at the top and bottom of a menu.
+    void ClickMenuRow(const WindowGeometry& menu, int row, int rowCount);
+    // The program's pictured pop-ups on the screen now (see kPopupTitle).
+    std::vector<std::string> VisiblePopups() const;
+    // The first pop-up to show up within the timeout.
+    std::optional<WindowGeometry> WaitForPopup(std::chrono::milliseconds timeout);
+    bool WaitUntilPopupsGone(std::chrono::milliseconds timeout);
+
+    // The screen now, saved under the test's name; the picture is returned for pixel checks.
+    QImage SaveScreenshot(const std::string& suffix = "");
+    // Whether a control of the window looks different in two screenshots.
+    bool Changed(const QImage& before, const QImage& after, const Rect& control) const;
+    // Screenshots until the screen area satisfies the condition; the last screenshot, or a null
+    // image when none did in time.
+    QImage WaitForScreen(const Rect& area,
+                         const std::function<bool(const QImage& shown)>& condition,
+                         std::chrono::milliseconds timeout);
+    // Screenshots until the screen area no longer looks as in `reference`.
+    QImage WaitForChange(const QImage& reference, const Rect& area,
+                         std::chrono::milliseconds timeout);
+
+    // The lines the pointer-settings recorder wrote for each applied profile.
+    std::vector<std::string> PointerApplies();
+    bool WaitForPointerApplies(std::size_t count, std::chrono::milliseconds timeout);
+
+    TempFolder folder;
+    const std::string socket = folder / "sim.sock";
+    const std::string trace = folder / "trace.txt";
+    const std::string pointerRecord = folder / "pointer-settings.txt";
+    const std::string addressRecord = folder / "addresses.txt";
+    const std::string firstPaint = folder / "first-paint";
+    const std::string macroList = folder / "data/Velmor/TORVIK/Macros/macroList.dat";
+    std::unique_ptr<VirtualDisplay> display;
+    std::unique_ptr<XSession> x;
+    std::unique_ptr<BackgroundProcess> sim;
+    std::unique_ptr<BackgroundProcess> tray;
+    std::unique_ptr<BackgroundProcess> torvik;
+    WindowGeometry window;
+};
+
+} // namespace torvik::test

@@ -1,0 +1,221 @@
+// The mouse settings page and the support page's links in the real torvik, clicked as a user
+// would; what counts is what Apply saves and writes into the mouse.
+#include "GuiFixture.h"
+#include "profiles/Profile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <utility>
+
+using namespace torvik;
+using namespace torvik::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Page pixels.
+constexpr Rect kFunctionButtons[kMouseButtonCount] = {{57, 41, 182, 25},  {57, 74, 182, 25},
+                                                      {57, 107, 182, 25}, {57, 139, 182, 25},
+                                                      {57, 171, 182, 25}, {57, 203, 182, 25}};
+// 125, 250, 500 and 1000 Hz.
+constexpr Rect kReportRates[] = {
+    {47, 305, 62, 22}, {126, 305, 64, 22}, {205, 305, 64, 22}, {276, 305, 69, 22}};
+constexpr Rect kCheckUpdates{504, 122, 141, 25};
+
+// The function buttons' menu, top to bottom.
+constexpr const char* kFunctionMenu[] = {
+    "Default Commands",     "Profile switch up",   "Profile switch down",
+    "Profile switch roll",  "Scroll up",           "Scroll down",
+    "Single key assign...", "Assign record macro", "Disable Button"};
+
+// Pop-up pixels. The two kinds are told apart by their width.
+constexpr int kAssignKeyWidth = 397;
+constexpr Rect kAssignKeyOk{274, 131, 54, 25};
+constexpr Rect kAssignKeyField{132, 99, 63, 16};
+constexpr int kLeftClickWarningWidth = 375;
+constexpr Rect kLeftClickWarningOk{317, 150, 56, 24};
+
+constexpr int kVirtualKeyB = 0x42;
+constexpr std::chrono::seconds kWindowWait{5};
+
+// A button's function and parameter as a profile file holds them.
+using Binding = std::pair<int, int>;
+const std::vector<Binding> kDefaultBindings{
+    {ButtonFunction::LeftClick, 0},   {ButtonFunction::RightClick, 0},
+    {ButtonFunction::ScrollClick, 0}, {ButtonFunction::Forward, 0},
+    {ButtonFunction::Back, 0},        {ButtonFunction::DpiRoll, 0}};
+
+// One of the skin pictures beside the program.
+QImage SkinPicture(const std::string& name) {
+    const std::filesystem::path path =
+        std::filesystem::path(TORVIK).parent_path() / "TORVIK_Skins" / name;
+    return QImage(QString::fromStdString(path.string()));
+}
+
+class TorvikMousePage : public TorvikGui {
+protected:
+    // The program on its first page, the mouse page, once the first poll has loaded the mouse's
+    // profile there: choices made afterwards stay until Apply.
+    void Start() {
+        ASSERT_NO_FATAL_FAILURE(StartSimulator());
+        ASSERT_NO_FATAL_FAILURE(StartTorvik());
+        ASSERT_TRUE(WaitForPointerApplies(1, kPollWait)) << "the window never polled the mouse";
+    }
+
+    // Chooses an item of a function button's menu (top level) and waits for the menu to close.
+    void ChooseFunction(int button, const std::string& item) {
+        const Rect combo = OnPage(kFunctionButtons[button]);
+        const std::optional<WindowGeometry> menu = OpenMenu(combo);
+        ASSERT_TRUE(menu.has_value()) << "button " << button + 1 << " opened no menu";
+        EXPECT_EQ(menu->y, window.y + combo.y + combo.height - 2) << "not just below its button";
+        const auto* row = std::find(std::begin(kFunctionMenu), std::end(kFunctionMenu), item);
+        ASSERT_NE(row, std::end(kFunctionMenu)) << item;
+        ClickMenuRow(*menu, static_cast<int>(row - std::begin(kFunctionMenu)),
+                     static_cast<int>(std::size(kFunctionMenu)));
+        ASSERT_TRUE(x->WaitUntilGone(kMenu, 3s)) << "the menu stayed open";
+    }
+
+    // Chooses an item that opens a pop-up and waits for that pop-up, known by its width.
+    void ChooseFunctionOpeningPopup(int button, const std::string& item, int popupWidth,
+                                    WindowGeometry& popup) {
+        ASSERT_NO_FATAL_FAILURE(ChooseFunction(button, item));
+        const std::optional<WindowGeometry> shown = WaitForPopup(kWindowWait);
+        ASSERT_TRUE(shown.has_value()) << "\"" << item << "\" opened no pop-up";
+        ASSERT_EQ(shown->width, popupWidth) << "\"" << item << "\" opened another pop-up";
+        popup = *shown;
+    }
+
+    // Clicks a button of the pop-up that ends it.
+    void ClosePopup(const WindowGeometry& popup, const Rect& button) {
+        ClickOnScreen(OnScreen(popup, button));
+        ASSERT_TRUE(WaitUntilPopupsGone(3s)) << "the pop-up stayed open";
+    }
+
+    // Presses a key while the key capture is open and waits until the capture shows it, so that
+    // OK comes after the key. The capture opens as drawn, with an empty key field; only once it
+    // is painted does a change in the field mean a key.
+    void PressKeyForCapture(const WindowGeometry& capture, const std::string& key) {
+        const QImage picture = SkinPicture("AssignKey_Normal.bmp");
+        ASSERT_FALSE(picture.isNull());
+        const Rect whole = OnScreen(capture, {0, 0, capture.width, capture.height});
+        ASSERT_FALSE(
+            WaitForScreen(
+                whole, [&](const QImage& shown) { return SamePixels(shown, picture); }, kWindowWait)
+                .isNull())
+            << "the key capture does not look like its picture";
+        // Sent wherever the focus is: the capture listens on the whole desktop.
+        x->Xdotool({"key", key});
+        const QImage emptyField = Area(picture, kAssignKeyField);
+        ASSERT_FALSE(WaitForScreen(
+                         OnScreen(capture, kAssignKeyField),
+                         [&](const QImage& shown) { return !SamePixels(shown, emptyField); },
+                         kWindowWait)
+                         .isNull())
+            << "the key capture shows no key";
+    }
+
+    void Apply() {
+        const std::size_t before = ReadLines(trace).size();
+        ClickInWindow(kApplyButton);
+        ASSERT_GE(WaitForSelectAnswer(before), 0) << "no answered select in the trace:\n"
+                                                  << Tail(trace, before);
+    }
+
+    // The profile file of a slot as torvikctl shows it.
+    QJsonObject SavedProfile(int slot) {
+        const ProcessResult shown = RunProcess(TORVIKCTL, {"show", ProfileFile(slot)});
+        EXPECT_EQ(shown.exitCode, 0) << shown.err;
+        QJsonParseError error;
+        const QJsonDocument json =
+            QJsonDocument::fromJson(QByteArray::fromStdString(shown.out), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << shown.out;
+        return json.object();
+    }
+
+    // The six real buttons' bindings, in button order.
+    static std::vector<Binding> Bindings(const QJsonObject& profile) {
+        std::vector<Binding> bindings;
+        for (const QJsonValue& value : profile["buttons"].toArray()) {
+            const QJsonObject binding = value.toObject();
+            if (binding["index"].toInt() < kMouseButtonCount) {
+                bindings.emplace_back(binding["function"].toInt(), binding["param"].toInt());
+            }
+        }
+        return bindings;
+    }
+};
+
+TEST_F(TorvikMousePage, KeyAndScrollFunctionsAndReportRateReachTheProfileAndTheMouse) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const QImage before = SaveScreenshot("-before");
+
+    WindowGeometry capture;
+    ASSERT_NO_FATAL_FAILURE(
+        ChooseFunctionOpeningPopup(2, "Single key assign...", kAssignKeyWidth, capture));
+    ASSERT_NO_FATAL_FAILURE(PressKeyForCapture(capture, "b"));
+    ASSERT_NO_FATAL_FAILURE(ClosePopup(capture, kAssignKeyOk));
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFunction(3, "Scroll up"));
+    ClickInWindow(OnPage(kReportRates[2]));
+    // 1000 Hz unchecks as 500 Hz checks; the pointer resting on the 500 box changes only that one.
+    ASSERT_FALSE(WaitForChange(before, OnScreen(window, OnPage(kReportRates[3])), 3s).isNull())
+        << "the 1000 Hz box stayed checked";
+    const QImage after = SaveScreenshot();
+    for (int i = 0; i < kMouseButtonCount; ++i) {
+        EXPECT_EQ(Changed(before, after, OnPage(kFunctionButtons[i])), i == 2 || i == 3)
+            << "button " << i + 1;
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Changed(before, after, OnPage(kReportRates[i])), i >= 2) << "rate box " << i;
+    }
+
+    ASSERT_NO_FATAL_FAILURE(Apply());
+    ExpectSlotHoldsSavedProfile(0);
+    const QJsonObject saved = SavedProfile(0);
+    EXPECT_EQ(saved["reportInterval"].toInt(), 2) << "500 Hz";
+    std::vector<Binding> expected = kDefaultBindings;
+    expected[2] = {ButtonFunction::SingleKey, kVirtualKeyB};
+    expected[3] = {ButtonFunction::ScrollUp, 0};
+    EXPECT_EQ(Bindings(saved), expected);
+}
+
+TEST_F(TorvikMousePage, TheOnlyLeftClickStaysAfterItsWarning) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const QImage before = SaveScreenshot("-before");
+
+    WindowGeometry warning;
+    ASSERT_NO_FATAL_FAILURE(
+        ChooseFunctionOpeningPopup(0, "Scroll up", kLeftClickWarningWidth, warning));
+    ASSERT_NO_FATAL_FAILURE(ClosePopup(warning, kLeftClickWarningOk));
+
+    ASSERT_NO_FATAL_FAILURE(Apply());
+    const QImage after = SaveScreenshot();
+    EXPECT_FALSE(Changed(before, after, OnPage(kFunctionButtons[0]))) << "button 1 looks changed";
+    EXPECT_EQ(Bindings(SavedProfile(0)), kDefaultBindings);
+    ExpectSlotHoldsSavedProfile(0);
+}
+
+TEST_F(TorvikGui, CheckUpdatesOpensTheMainSite) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    ClickInWindow(kSupportTab);
+    ClickInWindow(OnPage(kCheckUpdates));
+
+    // The site's host is a build setting; its path is the root.
+    std::string site = TORVIK_MAIN_SITE;
+    while (!site.empty() && site.back() == '/') {
+        site.pop_back();
+    }
+    const std::string expected = site + "/";
+    ASSERT_GE(WaitForLine(addressRecord, 0, {expected}, 5s), 0) << "addresses recorded:\n"
+                                                                << Tail(addressRecord, 0);
+    EXPECT_EQ(ReadLines(addressRecord), std::vector<std::string>{expected});
+    SaveScreenshot();
+}
+
+} // namespace
