@@ -46,13 +46,6 @@ constexpr int Import = 4;
 constexpr int DisableEnable = 5;
 } // namespace ProfileMenuItem
 
-void CutMainPictures(CVixButton& button, const QRect& rect) {
-    ButtonPictures pictures = CutButtonPictures(SkinFamily::Main, rect);
-    // Disabled profiles grey their buttons out.
-    pictures.disabled = Skin::Instance().SkinPicture(SkinFamily::Main, SkinState::Disabled, rect);
-    button.SetPictures(std::move(pictures));
-}
-
 } // namespace
 
 CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
@@ -111,24 +104,24 @@ void CRavoDlg::BuildLayout() {
         auto* button = new CVixButton(this);
         SetControlId(button, kPageButtons[page].id);
         button->setGeometry(kPageButtons[page].rect);
-        CutMainPictures(*button, kPageButtons[page].rect);
+        AddMainButton(*button);
         pageButtons_[page] = button;
     }
     for (int i = 0; i < kProfileCount; ++i) {
         auto* button = new CVixButton(this);
         SetControlId(button, kProfileButtons[i].id);
         button->setGeometry(kProfileButtons[i].rect);
-        CutMainPictures(*button, kProfileButtons[i].rect);
+        AddMainButton(*button);
         button->SetCaption(QString::fromStdU16String(profiles_[i]->name));
-        button->setEnabled(profiles_[i]->enabled != 0);
         profileButtons_[i] = button;
+        EnableProfileButton(i, profiles_[i]->enabled != 0);
 
         // The arrow is part of the picture; the menu button draws no caption over it.
         auto* menuButton = new CVixComboButton(this);
         const QRect& rect = kProfileMenuButtons[i].rect;
         SetControlId(menuButton, kProfileMenuButtons[i].id);
         menuButton->setGeometry(rect);
-        menuButton->SetPictures(CutButtonPictures(SkinFamily::Main, rect));
+        AddMainButton(*menuButton);
         menuButton->SetDrawCaption(false);
         for (int item = 0; item < int(std::size(kProfileMenuItems)); ++item) {
             menuButton->AddItem(item + 1, kProfileMenuItems[item]);
@@ -145,7 +138,7 @@ void CRavoDlg::BuildLayout() {
         auto* button = new CVixButton(this);
         SetControlId(button, control.id);
         button->setGeometry(control.rect);
-        CutMainPictures(*button, control.rect);
+        AddMainButton(*button);
     }
 
     auto* version = new CVixStatic(this);
@@ -155,6 +148,22 @@ void CRavoDlg::BuildLayout() {
         Skin::Instance().SkinPicture(SkinFamily::Main, SkinState::Normal, kVersionLabel));
     version->SetFontHeight(kVersionFontHeight);
     version->SetText(kProgramVersion);
+}
+
+void CRavoDlg::AddMainButton(SkinnedButton& button) {
+    // Pressed is also the look of the selected tab and profile; hover follows the first paint.
+    button.CutPicture(SkinFamily::Main, SkinState::Normal);
+    button.CutPicture(SkinFamily::Main, SkinState::Pressed);
+    mainButtons_.push_back(&button);
+}
+
+void CRavoDlg::EnableProfileButton(int index, bool enabled) {
+    CVixButton& button = *profileButtons_[index];
+    // The disabled sheet is read only once a profile is disabled.
+    if (!enabled && !button.Pictures().disabled) {
+        button.CutPicture(SkinFamily::Main, SkinState::Disabled);
+    }
+    button.setEnabled(enabled);
 }
 
 void CRavoDlg::BuildPages() {
@@ -177,6 +186,10 @@ void CRavoDlg::FinishStart() {
     if (tray_ != nullptr) {
         return;
     }
+    for (SkinnedButton* button : mainButtons_) {
+        button->CutPicture(SkinFamily::Main, SkinState::Hover);
+    }
+    pages_[ShownPage()]->FinishPictures();
     tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
     tray_->Show();
     // One read serves the support page's version text and the firmware check.
@@ -245,6 +258,7 @@ void CRavoDlg::ShowPage(int page) {
     }
     StorePages();
     pages_[page]->show();
+    pages_[page]->FinishPictures();
     pages_[page]->TabChosen();
 }
 
@@ -451,7 +465,7 @@ void CRavoDlg::OnProfileMenuItem(int profileIndex, int item) {
     case ProfileMenuItem::DisableEnable:
         if (profileIndex > 0) {
             profile.enabled = profile.enabled != 0 ? 0 : 1;
-            profileButtons_[profileIndex]->setEnabled(profile.enabled != 0);
+            EnableProfileButton(profileIndex, profile.enabled != 0);
         }
         break;
     default:
@@ -524,7 +538,7 @@ void CRavoDlg::ResetToDefault() {
     for (int i = 0; i < kProfileCount; ++i) {
         if (i > 0) {
             profiles_[i]->enabled = 1;
-            profileButtons_[i]->setEnabled(true);
+            EnableProfileButton(i, true);
         }
         profiles_[i]->name = u"Profile" + std::u16string(1, char16_t(u'1' + i));
         profileButtons_[i]->SetCaption(QString::fromStdU16String(profiles_[i]->name));

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QSocketNotifier;
 
@@ -24,6 +25,7 @@ class DeviceLink;
 class PointerSettingsBackend;
 class PageDialog;
 class ProfilePage;
+class SkinnedButton;
 class TrayIcon;
 
 // The program's only top-level window: the five pages, the five profiles with their buttons and
@@ -119,6 +121,9 @@ protected:
 
 private:
     void BuildLayout();
+    // A button cut from the main sheets.
+    void AddMainButton(SkinnedButton& button);
+    void EnableProfileButton(int index, bool enabled);
     void BuildPages();
     void StorePages();
     void OpenArrivedMouse();
@@ -135,6 +140,7 @@ private:
     std::array<CVixButton*, kPageCount> pageButtons_{};
     std::array<CVixButton*, kProfileCount> profileButtons_{};
     std::array<CVixComboButton*, kProfileCount> profileMenuButtons_{};
+    std::vector<SkinnedButton*> mainButtons_;
     std::array<PageDialog*, kPageCount> pages_{};
     std::array<ProfilePage*, 3> profilePages_{}; // mouse, sensor, lighting
     CMacroSettingsDlg* macroPage_ = nullptr;

@@ -76,16 +76,19 @@ CVixSliderCtrl* CMouseSettingsDlg::AddSlider(int id, const QRect& rect, int mini
     return slider;
 }
 
-void CMouseSettingsDlg::CutPictures() {
+void CMouseSettingsDlg::CutPictures(int state) {
     const SkinFamily family = Background();
-    functions_.CutPictures(family);
+    functions_.CutPictures(family, state);
     for (CVixButton* marker : markers_) {
-        marker->SetPictures(CutButtonPictures(family, marker->geometry()));
+        marker->CutPicture(family, state);
     }
     for (CVixCheckBox* box : reportRates_) {
-        box->SetPictures(CutButtonPictures(family, box->geometry()));
+        box->CutPicture(family, state);
     }
-    accelerationEnable_->SetPictures(CutButtonPictures(family, accelerationEnable_->geometry()));
+    accelerationEnable_->CutPicture(family, state);
+    if (state != SkinState::Normal) {
+        return;
+    }
     Skin& skin = Skin::Instance();
     // The thumb looks the same held or not; only a disabled slider has its own.
     const std::optional<QImage> thumb = skin.SkinCopy(SkinFamily::SliderNormal);

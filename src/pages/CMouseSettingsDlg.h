@@ -38,7 +38,7 @@ public:
     void RebuildMacroMenus() { functions_.RebuildMacroMenus(); }
 
 protected:
-    void CutPictures() override;
+    void CutPictures(int state) override;
     bool OnCommand(int controlId) override;
     bool OnSysCommand(int wParam, qintptr lParam) override;
 

@@ -58,9 +58,12 @@ CVixStatic* CSupportDlg::AddVersionStatic(int id, const QRect& rect) {
     return label;
 }
 
-void CSupportDlg::CutPictures() {
+void CSupportDlg::CutPictures(int state) {
     for (CVixButton* link : links_) {
-        link->SetPictures(CutButtonPictures(Background(), link->geometry()));
+        link->CutPicture(Background(), state);
+    }
+    if (state != SkinState::Normal) {
+        return;
     }
     Skin& skin = Skin::Instance();
     for (CVixStatic* label : {firmwareVersion_, softwareVersion_}) {

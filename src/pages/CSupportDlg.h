@@ -40,7 +40,7 @@ public:
     static QString LinkAddress(int controlId);
 
 protected:
-    void CutPictures() override;
+    void CutPictures(int state) override;
     bool OnCommand(int controlId) override;
 
 private:

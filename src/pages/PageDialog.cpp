@@ -8,14 +8,22 @@ PageDialog::PageDialog(QWidget* parent, SkinFamily background)
 }
 
 void PageDialog::showEvent(QShowEvent* event) {
-    if (!picturesCut_) {
-        picturesCut_ = true;
+    if (cut_ == Cut::Nothing) {
+        cut_ = Cut::Shown;
         if (std::optional<QImage> sheet = Skin::Instance().SkinCopy(background_)) {
             SetBackgroundImage(*sheet);
         }
-        CutPictures();
+        CutPictures(SkinState::Normal);
+        CutPictures(SkinState::Pressed);
     }
     CVixImageDialog::showEvent(event);
+}
+
+void PageDialog::FinishPictures() {
+    if (cut_ == Cut::Shown) {
+        cut_ = Cut::All;
+        CutPictures(SkinState::Hover);
+    }
 }
 
 } // namespace torvik

@@ -10,7 +10,9 @@ namespace torvik {
 // nothing on a page (a child dialog would otherwise hide itself on Escape).
 //
 // A page builds its controls at once, so that values can be loaded into them, but reads its
-// sheets only when it is first shown: the hidden pages cost nothing at start.
+// sheets only when it is first shown: the hidden pages cost nothing at start. Even then only what
+// the page looks like untouched is cut; the hover look follows once the window is up, so the
+// first paint waits for one sheet less.
 class PageDialog : public CVixImageDialog {
 public:
     PageDialog(QWidget* parent, SkinFamily background);
@@ -18,18 +20,24 @@ public:
     SkinFamily Background() const { return background_; }
     // The user chose the page's tab (it may have been shown already).
     virtual void TabChosen() {}
+    // Cuts the pictures of the hover state for a page that has been shown; once.
+    void FinishPictures();
 
 protected:
-    // Gives the controls their pictures; runs once, before the page is first shown.
-    virtual void CutPictures() {}
+    // Gives the controls their pictures of one state of the page's sheets: the normal and pressed
+    // states (pressed is the look of a checked box) before the page is first shown, the hover
+    // state with FinishPictures.
+    virtual void CutPictures(int /*state*/) {}
 
     void showEvent(QShowEvent* event) override;
     void accept() override {}
     void reject() override {}
 
 private:
+    enum class Cut { Nothing, Shown, All };
+
     SkinFamily background_;
-    bool picturesCut_ = false;
+    Cut cut_ = Cut::Nothing;
 };
 
 // The pages that show a profile: the main window moves values between their controls and the

@@ -91,9 +91,9 @@ FunctionCombos::FunctionCombos(QWidget& page, const MacroCatalog& macros)
     }
 }
 
-void FunctionCombos::CutPictures(SkinFamily family) {
+void FunctionCombos::CutPictures(SkinFamily family, int state) {
     for (CVixComboButton* combo : combos_) {
-        combo->SetPictures(CutButtonPictures(family, combo->geometry()));
+        combo->CutPicture(family, state);
     }
 }
 

@@ -35,7 +35,7 @@ public:
     FunctionCombos(QWidget& page, const MacroCatalog& macros);
 
     CVixComboButton& Combo(int button) const { return *combos_[button]; }
-    void CutPictures(SkinFamily family);
+    void CutPictures(SkinFamily family, int state);
 
     // Puts the catalogue's macros, in its order, into each button's "Assign record macro"
     // sub-menu, replacing what was there.

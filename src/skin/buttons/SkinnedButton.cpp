@@ -21,13 +21,6 @@ std::optional<QImage> Normalised(std::optional<QImage> picture) {
 
 } // namespace
 
-ButtonPictures CutButtonPictures(SkinFamily family, const QRect& rect) {
-    Skin& skin = Skin::Instance();
-    return {skin.SkinPicture(family, SkinState::Normal, rect),
-            skin.SkinPicture(family, SkinState::Hover, rect),
-            skin.SkinPicture(family, SkinState::Pressed, rect), std::nullopt};
-}
-
 const QImage* ChooseButtonPicture(const ButtonPictures& pictures, bool windowDisabled,
                                   bool selected, int visualState) {
     if (windowDisabled && Present(pictures.disabled)) {
@@ -68,9 +61,17 @@ void SkinnedButton::StorePictures(std::optional<QImage> normal, std::optional<QI
     update();
 }
 
-void SkinnedButton::SetPictures(ButtonPictures pictures) {
-    StorePictures(std::move(pictures.normal), std::move(pictures.hover),
-                  std::move(pictures.pressed), std::move(pictures.disabled));
+void SkinnedButton::SetPicture(int state, std::optional<QImage> picture) {
+    std::optional<QImage>* byState[] = {&pictures_.normal, &pictures_.hover, &pictures_.pressed,
+                                        &pictures_.disabled};
+    if (state >= 0 && state < int(std::size(byState))) {
+        *byState[state] = Normalised(std::move(picture));
+        update();
+    }
+}
+
+void SkinnedButton::CutPicture(SkinFamily family, int state) {
+    SetPicture(state, Skin::Instance().SkinPicture(family, state, geometry()));
 }
 
 void SkinnedButton::SetVisualState(int visualState, bool mouseDown) {

@@ -18,11 +18,6 @@ struct ButtonPictures {
     std::optional<QImage> disabled;
 };
 
-// A control's own rectangle cut from the normal, hover and pressed sheets of a family; a state
-// the family lacks stays missing. The disabled picture is left to the few controls that are ever
-// disabled, so its sheet is read only for them.
-ButtonPictures CutButtonPictures(SkinFamily family, const QRect& rect);
-
 // visualState values.
 namespace ButtonState {
 inline constexpr int Normal = 0;
@@ -52,8 +47,11 @@ public:
     bool MouseDown() const { return mouseDown_; }
     bool Tracking() const { return tracking_; }
     const ButtonPictures& Pictures() const { return pictures_; }
-    // Replaces all four pictures (a missing one included), as cut by CutButtonPictures.
-    void SetPictures(ButtonPictures pictures);
+    // Replaces the picture of one state (SkinState::Normal .. Disabled).
+    void SetPicture(int state, std::optional<QImage> picture);
+    // The control's own rectangle (its place in its window) cut from a state's sheet of the
+    // family; a state the family lacks leaves the picture missing.
+    void CutPicture(SkinFamily family, int state);
 
 protected:
     explicit SkinnedButton(QWidget* parent);

@@ -41,6 +41,8 @@ TEST_F(MainWindowTest, StartsOnTheMousePageWithProfile1AndItsFiles) {
     EXPECT_TRUE(main.ProfileButton(0)->IsSelected());
     EXPECT_EQ(main.ProfileButton(2)->Caption(), "Aim");
     EXPECT_FALSE(main.ProfileButton(2)->isEnabled());
+    EXPECT_TRUE(main.ProfileButton(2)->Pictures().disabled.has_value()) << "greyed at once";
+    EXPECT_TRUE(main.ProfileButton(2)->Pictures().hover.has_value()) << "once the window is up";
     EXPECT_EQ(main.ProfileButton(3)->Caption(), "Profile4");
     EXPECT_TRUE(pointerSettings.fullWindowDragging);
     EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "3.93");
@@ -293,9 +295,11 @@ TEST_F(MainWindowTest, ResetRestoresEveryProfileAndAppliesThem) {
 
 TEST_F(MainWindowTest, DisableEnableTogglesProfiles2To5Only) {
     TestMainWindow& main = Open();
+    EXPECT_FALSE(main.ProfileButton(2)->Pictures().disabled.has_value());
     main.OnProfileMenuItem(2, 5);
     EXPECT_EQ(main.ProfileAt(2).enabled, 0u);
     EXPECT_FALSE(main.ProfileButton(2)->isEnabled());
+    EXPECT_TRUE(main.ProfileButton(2)->Pictures().disabled.has_value());
     main.OnProfileMenuItem(2, 5);
     EXPECT_EQ(main.ProfileAt(2).enabled, 1u);
     EXPECT_TRUE(main.ProfileButton(2)->isEnabled());

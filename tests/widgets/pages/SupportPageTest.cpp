@@ -60,8 +60,11 @@ TEST_F(SupportPage, ControlsTakeTheirPicturesWhenThePageIsFirstShown) {
     Skin& skin = Skin::Instance();
     EXPECT_EQ(faq->geometry(), rect);
     EXPECT_EQ(faq->Pictures().normal, skin.SkinPicture(SkinFamily::SupportPage, 0, rect));
-    EXPECT_EQ(faq->Pictures().hover, skin.SkinPicture(SkinFamily::SupportPage, 1, rect));
     EXPECT_EQ(faq->Pictures().pressed, skin.SkinPicture(SkinFamily::SupportPage, 2, rect));
+    EXPECT_FALSE(faq->Pictures().hover.has_value()) << "the hover look waits for the window";
+
+    page.FinishPictures();
+    EXPECT_EQ(faq->Pictures().hover, skin.SkinPicture(SkinFamily::SupportPage, 1, rect));
 }
 
 } // namespace
