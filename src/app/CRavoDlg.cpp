@@ -61,8 +61,9 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowIcon(ProgramIcon());
     applies_.SetCallbacks({[this] { ShowWarning(this, kMouseNotFound); },
-                           [this](bool busy) {
-                               ShowApplyProgress(busy);
+                           [this](bool busy) { ShowApplyProgress(busy); },
+                           [this](const std::vector<UnwrittenProfile>& profiles) {
+                               ShowWarning(this, UnwrittenProfilesText(profiles));
                            }});
 }
 
@@ -172,6 +173,10 @@ void CRavoDlg::BuildPages() {
     profilePages_[MousePage] = CreateProfilePage(MousePage);
     profilePages_[SensorPage] = CreateProfilePage(SensorPage);
     profilePages_[LightingPage] = CreateProfilePage(LightingPage);
+    macroPage_->SetBindingsRefresh([this] {
+        profilePages_[MousePage]->StoreProfile(*currentProfile_);
+        profilePages_[MousePage]->LoadProfile(*currentProfile_);
+    });
     supportPage_ = new CSupportDlg(this);
     pages_ = {profilePages_[MousePage], profilePages_[SensorPage], profilePages_[LightingPage],
               macroPage_, supportPage_};

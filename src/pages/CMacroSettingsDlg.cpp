@@ -1,25 +1,269 @@
 #include "pages/CMacroSettingsDlg.h"
 
+#include "pages/macros/CVixMacroCtrl.h"
+#include "pages/popup/CPopDlg.h"
 #include "profiles/Folders.h"
+#include "skin/WarningMessage.h"
+#include "skin/buttons/CVixButton.h"
+#include "skin/buttons/CVixCheckBox.h"
+#include "skin/lists/CVixListBox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
 
 namespace torvik {
 
-CMacroSettingsDlg::CMacroSettingsDlg(QWidget* parent)
-    : PageDialog(parent, SkinFamily::MacroBackground) {
-    macros_.SetFolder(MacroFolder());
-    macros_.LoadMacros();
+namespace {
+
+const QRect kListRect(42, 75, 200, 199);
+const QRect kEditorRect(282, 75, 200, 199);
+const QRect kNewMacroRect(39, 285, 83, 26);
+const QRect kDeleteRect(136, 285, 84, 26);
+const QRect kRecordDelayRect(543, 72, 87, 18);
+const QRect kRecordHoldRect(543, 95, 87, 19);
+const QRect kRecordRect(542, 127, 86, 25);
+// "Stop Record" stands where "Start Record" does; its pictures wait lower in the sheets.
+const QRect kStopRecordPictures(542, 165, 86, 25);
+
+bool IsEnter(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+CMacroSettingsDlg::CMacroSettingsDlg(QWidget* parent, TickSource ticks)
+    : PageDialog(parent, SkinFamily::MacroBackground), recorder_(std::move(ticks)) {
+    list_ = new CVixListBox(this);
+    SetControlId(list_, kListId);
+    list_->setGeometry(kListRect);
+    editor_ = new CVixMacroCtrl(this);
+    SetControlId(editor_, kEditorId);
+    editor_->setGeometry(kEditorRect);
+    newMacro_ = AddButton(kNewMacroId, kNewMacroRect);
+    delete_ = AddButton(kDeleteId, kDeleteRect);
+    recordDelay_ = AddCheckBox(kRecordDelayId, kRecordDelayRect);
+    recordHold_ = AddCheckBox(kRecordHoldId, kRecordHoldRect);
+    startRecord_ = AddButton(kStartRecordId, kRecordRect);
+    stopRecord_ = AddButton(kStopRecordId, kRecordRect);
+    stopRecord_->hide();
+    // Timed recording unless the user turns it off or picks a hold macro.
+    recordDelay_->SetChecked(true);
+
+    // The scroll sheets are small: the bars are set up with the list, whose rows need them.
+    list_->SetScrollImages(MacroScrollImages());
+    editor_->SetScrollImages(MacroScrollImages());
+    editor_->BuildMenu();
+    Macros().SetFolder(MacroFolder());
+    Macros().LoadMacros();
+    // Each row comes selected, so the last macro ends up current.
+    std::vector<std::pair<QString, std::int32_t>> loaded;
+    for (const std::unique_ptr<CMacro>& macro : Macros().Macros()) {
+        loaded.emplace_back(QString::fromStdU16String(macro->name), macro->id);
+    }
+    for (const auto& [name, id] : loaded) {
+        list_->AddRow(name, id);
+    }
+    qApp->installEventFilter(this);
+}
+
+CMacroSettingsDlg::~CMacroSettingsDlg() = default;
+
+CVixButton* CMacroSettingsDlg::AddButton(int id, const QRect& rect) {
+    auto* button = new CVixButton(this);
+    SetControlId(button, id);
+    button->setGeometry(rect);
+    return button;
+}
+
+CVixCheckBox* CMacroSettingsDlg::AddCheckBox(int id, const QRect& rect) {
+    auto* box = new CVixCheckBox(this);
+    SetControlId(box, id);
+    box->setGeometry(rect);
+    return box;
+}
+
+MacroSet& CMacroSettingsDlg::Macros() {
+    return editor_->Macros();
+}
+
+const MacroSet& CMacroSettingsDlg::Macros() const {
+    return editor_->Macros();
+}
+
+bool CMacroSettingsDlg::IsRecording() const {
+    return editor_->Recording();
+}
+
+bool CMacroSettingsDlg::SaveMacros() {
+    const bool saved = Macros().SaveMacros();
+    // Saving may have given a macro a new name; the list shows what the files hold.
+    editor_->update();
+    return saved;
+}
+
+void CMacroSettingsDlg::CutPictures(int state) {
+    const SkinFamily family = SkinFamily::MacroPage;
+    for (SkinnedButton* button : std::initializer_list<SkinnedButton*>{
+             newMacro_, delete_, recordDelay_, recordHold_, startRecord_}) {
+        button->CutPicture(family, state);
+    }
+    stopRecord_->SetPicture(state,
+                            Skin::Instance().SkinPicture(family, state, kStopRecordPictures));
+    if (state == SkinState::Normal) {
+        Skin& skin = Skin::Instance();
+        list_->SetBackgroundImage(skin.SkinPicture(family, SkinState::Normal, kListRect));
+        editor_->SetBackgroundImage(skin.SkinPicture(family, SkinState::Normal, kEditorRect));
+    }
 }
 
 std::vector<MacroListEntry> CMacroSettingsDlg::MacroList() const {
-    std::vector<MacroListEntry> list;
-    for (const std::unique_ptr<CMacro>& macro : macros_.Macros()) {
-        list.push_back({QString::fromStdU16String(macro->name), macro->id});
+    std::vector<MacroListEntry> entries;
+    for (const CBoxItem& row : list_->Rows()) {
+        entries.push_back({row.text, row.id});
     }
-    return list;
+    return entries;
 }
 
 std::optional<ProfileMacro> CMacroSettingsDlg::CopyMacroForProfile(std::int32_t id) const {
-    return macros_.CopyMacroForProfile(id);
+    return Macros().CopyMacroForProfile(id);
+}
+
+bool CMacroSettingsDlg::OnCommand(int controlId) {
+    switch (controlId) {
+    case kNewMacroId:
+        if (!IsRecording()) {
+            list_->BeginNameEntry();
+            recordHold_->SetChecked(false);
+        }
+        return true;
+    case kDeleteId:
+        if (!IsRecording()) {
+            DeleteSelectedMacro();
+        }
+        return true;
+    case kRecordDelayId:
+        if (recordHold_->IsChecked()) {
+            recordHold_->SetChecked(false);
+        }
+        return true;
+    case kRecordHoldId:
+        if (recordDelay_->IsChecked()) {
+            recordDelay_->SetChecked(false);
+        }
+        return true;
+    case kStartRecordId:
+        StartRecording();
+        if (CMacro* macro = editor_->CurrentMacro()) {
+            ClearEvents(*macro);
+        }
+        editor_->update();
+        recordDelay_->setEnabled(false);
+        recordHold_->setEnabled(false);
+        return true;
+    case kStopRecordId:
+        StopRecording();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMacroSettingsDlg::OnSysCommand(int wParam, qintptr lParam) {
+    switch (wParam) {
+    case kListRowSelected:
+        ShowSelectedMacro();
+        return true;
+    case kListRowDeleting:
+        editor_->DeleteMacro(static_cast<std::int32_t>(lParam));
+        return true;
+    case kStartRecordingCommand:
+        StartRecording();
+        return true;
+    case kMenuClosing:
+        SendSysCommand(parentWidget(), kMenuClosing, lParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMacroSettingsDlg::ShowSelectedMacro() {
+    const CBoxItem* row = list_->SelectedRow();
+    if (row == nullptr) {
+        return;
+    }
+    editor_->SelectMacro(row->text, row->id);
+    // A macro of presses only was recorded holding: recording into it goes on that way.
+    if (Macros().IsHoldMacro()) {
+        recordDelay_->SetChecked(false);
+        recordHold_->SetChecked(true);
+    } else {
+        recordHold_->SetChecked(false);
+    }
+}
+
+void CMacroSettingsDlg::DeleteSelectedMacro() {
+    CPopDlg confirm(PopupKind::DeleteMacro, this);
+    if (confirm.exec() != CPopDlg::kResultOk) {
+        return;
+    }
+    list_->DeleteSelectedRow();
+    editor_->update();
+    if (refreshBindings_) {
+        refreshBindings_();
+    }
+}
+
+void CMacroSettingsDlg::StartRecording() {
+    startRecord_->hide();
+    stopRecord_->show();
+    list_->FinishNameEntry();
+    editor_->SetRecording(true);
+    if (!recorder_.Start(this)) {
+        // Recording stays on, without keys, until "Stop Record".
+        ShowWarning(this, kStartHookFailed);
+    }
+}
+
+void CMacroSettingsDlg::StopRecording() {
+    startRecord_->show();
+    stopRecord_->hide();
+    recordDelay_->setEnabled(true);
+    recordHold_->setEnabled(true);
+    editor_->SetRecording(false);
+    recorder_.Stop();
+}
+
+bool CMacroSettingsDlg::OnKeyEventMessage(int virtualKey, qintptr lParam) {
+    if (!IsRecording()) {
+        return true;
+    }
+    const std::optional<CMacroEvent> recorded =
+        recorder_.OnKey(virtualKey, (lParam & KeyEventMessage::kReleased) != 0,
+                        recordDelay_->IsChecked(), recordHold_->IsChecked());
+    CMacro* macro = editor_->CurrentMacro();
+    if (recorded && macro != nullptr) {
+        AddEvent(*macro, recorded->kind, recorded->code, recorded->state, recorded->delay,
+                 editor_->CurrentInsertMode());
+        editor_->update();
+    }
+    return true;
+}
+
+bool CMacroSettingsDlg::eventFilter(QObject* watched, QEvent* event) {
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!key || widget == nullptr || (widget != this && !isAncestorOf(widget))) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && IsEnter(*static_cast<QKeyEvent*>(event))) {
+        const bool named = list_->FinishNameEntry();
+        const bool delayed = editor_->CommitDelayEdit();
+        if (named || delayed) {
+            return true;
+        }
+    }
+    return IsRecording();
 }
 
 } // namespace torvik

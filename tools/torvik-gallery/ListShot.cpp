@@ -14,27 +14,6 @@ namespace {
 
 constexpr int kContextMargin = 8;
 const QRect kMacroList(42, 75, 200, 199);
-// Where the scroll pictures sit in the scroll sheets.
-const QRect kThumb(0, 41, 23, 56);
-const QRect kUpArrow(0, 0, 23, 16);
-const QRect kDownArrow(0, 206, 23, 16);
-
-QImage CutOrEmpty(SkinFamily family, int state, const QRect& rect) {
-    return Cut(family, state, rect).value_or(QImage());
-}
-
-// As the macro page sets them up: the whole normal sheet as the track, the down sheet for the
-// normal look of thumb and arrows and the over sheet for their pressed look.
-ScrollImages MacroScrollImages() {
-    const QImage* track = Skin::Instance().WholeSkin(SkinFamily::ScrollBar);
-    return {track != nullptr ? *track : QImage(),
-            CutOrEmpty(SkinFamily::ScrollBar, SkinState::Pressed, kThumb),
-            CutOrEmpty(SkinFamily::ScrollBar, SkinState::Hover, kThumb),
-            CutOrEmpty(SkinFamily::ScrollBar, SkinState::Pressed, kUpArrow),
-            CutOrEmpty(SkinFamily::ScrollBar, SkinState::Hover, kUpArrow),
-            CutOrEmpty(SkinFamily::ScrollBar, SkinState::Pressed, kDownArrow),
-            CutOrEmpty(SkinFamily::ScrollBar, SkinState::Hover, kDownArrow)};
-}
 
 // Placed and skinned as the macro page does it, then filled as loading the macro files does.
 CVixListBox* MakeMacroList(ContextHost& host, int macros) {

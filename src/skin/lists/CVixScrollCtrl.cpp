@@ -1,6 +1,7 @@
 #include "skin/lists/CVixScrollCtrl.h"
 
 #include "skin/ControlMessages.h"
+#include "skin/Skin.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,30 @@
 #include <cstdint>
 
 namespace torvik {
+
+namespace {
+
+// Where the parts sit in the scroll sheets.
+const QRect kScrollThumb(0, 41, 23, 56);
+const QRect kScrollUpArrow(0, 0, 23, 16);
+const QRect kScrollDownArrow(0, 206, 23, 16);
+
+QImage ScrollPicture(int state, const QRect& rect) {
+    return Skin::Instance().SkinPicture(SkinFamily::ScrollBar, state, rect).value_or(QImage());
+}
+
+} // namespace
+
+ScrollImages MacroScrollImages() {
+    const QImage* track = Skin::Instance().WholeSkin(SkinFamily::ScrollBar);
+    return {track != nullptr ? *track : QImage(),
+            ScrollPicture(SkinState::Pressed, kScrollThumb),
+            ScrollPicture(SkinState::Hover, kScrollThumb),
+            ScrollPicture(SkinState::Pressed, kScrollUpArrow),
+            ScrollPicture(SkinState::Hover, kScrollUpArrow),
+            ScrollPicture(SkinState::Pressed, kScrollDownArrow),
+            ScrollPicture(SkinState::Hover, kScrollDownArrow)};
+}
 
 CVixScrollCtrl::CVixScrollCtrl(QWidget* parent) : QWidget(parent) {
     // Hovering is tracked from plain moves, not only from moves with a button held.

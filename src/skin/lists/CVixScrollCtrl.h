@@ -23,6 +23,10 @@ struct ScrollImages {
     QImage secondArrowPressed;
 };
 
+// The macro page's scroll bars, from the scroll sheets: the whole normal sheet is the track; the
+// down sheet gives thumb and arrows their normal look, the over sheet their pressed look.
+ScrollImages MacroScrollImages();
+
 // A skinned scroll bar: two arrows, a track between them and a thumb of the thumb picture's size.
 // Vertical when the control is at least as high as wide, horizontal otherwise. An arrow click
 // jumps to that end of the range; pressing or dragging in the track puts the thumb's centre

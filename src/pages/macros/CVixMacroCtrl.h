@@ -1,0 +1,102 @@
+#pragma once
+
+#include "macros/MacroSet.h"
+#include "skin/ControlMessages.h"
+#include "skin/lists/CVixScrollCtrl.h"
+
+#include <QImage>
+#include <QWidget>
+#include <optional>
+
+namespace torvik {
+
+class CVixEdit;
+class CVixMenu;
+
+// What the editor asks of its page (system command 116): record, with lParam 1 when started
+// before the selected event, 2 after it.
+inline constexpr int kStartRecordingCommand = 116;
+
+// The "Events" box of the macro page: the events of the current macro as 18 px rows, a row
+// selection, a scroll bar, a context menu that records into the macro, inserts mouse events,
+// edits delays and deletes events, and the delay entry. It owns the user's macro set.
+class CVixMacroCtrl : public QWidget, public MessageReceiver, public MacroOwner {
+public:
+    // Context menu items.
+    enum MenuItemId {
+        RecordBefore = 1,
+        RecordAfter = 2,
+        InsertMouseEvent = 3,
+        InsertDelay = 4,
+        EditDelay = 5,
+        DeleteEvent = 6,
+    };
+    static constexpr int kMenuWidth = 170;
+    static constexpr int kMouseEventMenuWidth = 120;
+    // The right edge belongs to the scroll bar; the rows are never painted there.
+    static constexpr int kScrollBarWidth = 24;
+
+    explicit CVixMacroCtrl(QWidget* parent = nullptr);
+
+    MacroSet& Macros() { return macros_; }
+    const MacroSet& Macros() const { return macros_; }
+    CMacro* CurrentMacro() const { return macros_.CurrentMacro(); }
+
+    void SetBackgroundImage(std::optional<QImage> picture);
+    // Makes the scroll bar (control id 100) when missing, at the right edge, as wide as its
+    // background; its range starts at the number of rows the control shows.
+    void SetScrollImages(ScrollImages images);
+    // The context menu; built once, by the page.
+    void BuildMenu();
+    CVixMenu* Menu() const { return menu_; }
+    CVixScrollCtrl* ScrollBar() const { return scrollBar_; }
+    CVixEdit* DelayEdit() const { return delayEdit_; }
+
+    // Makes the macro current (creating it when the id is new) and scrolls to its top.
+    void SelectMacro(const QString& name, std::int32_t id);
+    void DeleteMacro(std::int32_t id);
+
+    InsertMode CurrentInsertMode() const { return insertMode_; }
+    bool Recording() const { return recording_; }
+    // While recording the context menu stays shut.
+    void SetRecording(bool recording) { recording_ = recording; }
+
+    // When the delay entry is open: a typed number becomes the selected event's delay, and the
+    // entry closes. False when it was not open.
+    bool CommitDelayEdit();
+    // Runs a context menu command as if it had been chosen.
+    void RunCommand(int item);
+
+    // MacroOwner
+    void RowsOverflow(int lastIndex) override;
+    void ShowRow(int index) override;
+    void Repaint() override { update(); }
+    Rect32 ClientRect() const override;
+
+    bool OnSysCommand(int wParam, qintptr lParam) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void ScrollTo(int position);
+    void SelectRowAt(QPoint point);
+    void OpenDelayEdit();
+    void Insert(std::uint8_t kind, std::uint16_t code, std::uint8_t state);
+
+    std::optional<QImage> background_;
+    MacroSet macros_;
+    CVixMenu* menu_ = nullptr;
+    CVixEdit* delayEdit_ = nullptr;
+    CVixScrollCtrl* scrollBar_ = nullptr;
+    InsertMode insertMode_ = InsertMode::Append;
+    bool recording_ = false;
+};
+
+// The name a macro row shows: the mouse texts for the mouse codes, else the key's name.
+QString MacroEventName(std::uint16_t code, std::uint8_t state);
+
+} // namespace torvik

@@ -1,0 +1,51 @@
+#include "pages/macros/MacroRecorder.h"
+
+#include "platform/services/InputHooks.h"
+
+namespace torvik {
+
+namespace {
+
+// The last key message that was not a repeat, kept for the whole run: a Shift released after
+// one recording stopped does not come back as a press at the start of the next.
+struct LastKey {
+    int code = 0;
+    bool released = false;
+};
+LastKey lastKey;
+
+} // namespace
+
+MacroRecorder::MacroRecorder(TickSource ticks) : ticks_(std::move(ticks)) {}
+
+MacroRecorder::~MacroRecorder() = default;
+
+bool MacroRecorder::Start(QObject* target) {
+    lastTick_ = static_cast<std::uint32_t>(ticks_());
+    hook_ = Hooks().InstallKeyboardHook(target);
+    return hook_ != nullptr;
+}
+
+void MacroRecorder::Stop() {
+    hook_.reset();
+}
+
+std::optional<CMacroEvent> MacroRecorder::OnKey(int virtualKey, bool released, bool recordDelay,
+                                                bool recordHold) {
+    const auto now = static_cast<std::uint32_t>(ticks_());
+    // Unsigned arithmetic: the tick count may wrap while recording.
+    const std::uint32_t delta = recordDelay ? now - lastTick_ : 0;
+    lastTick_ = now;
+    if (lastKey.code == virtualKey && lastKey.released == released) {
+        return std::nullopt;
+    }
+    lastKey = {virtualKey, released};
+    if (released && recordHold) {
+        return std::nullopt;
+    }
+    return CMacroEvent{std::uint8_t(EventKind::Key), static_cast<std::uint16_t>(virtualKey),
+                       std::uint8_t(released ? EventState::Release : EventState::Press),
+                       static_cast<std::int32_t>(delta)};
+}
+
+} // namespace torvik
