@@ -1,14 +1,40 @@
 #include "app/ApplyRunner.h"
 
+#include "device/ConfigImage.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "profiles/ProfileFile.h"
 
 #include <QMetaObject>
+#include <QStringList>
 #include <memory>
 
 namespace torvik {
+
+namespace {
+
+// %1 the profile's name, %2 the events its macros hold, %3 the most the mouse takes.
+constexpr const char* kOverMacroEventLimit =
+    "\"%1\" was not written to the mouse: its macros hold %2 events, the mouse takes at most %3.";
+// %1 the profile's name.
+constexpr const char* kTransferFailed = "\"%1\" was not written to the mouse: the transfer failed.";
+
+} // namespace
+
+QString UnwrittenProfilesText(const std::vector<UnwrittenProfile>& profiles) {
+    QStringList lines;
+    for (const UnwrittenProfile& profile : profiles) {
+        const QString name = QString::fromStdU16String(profile.name);
+        lines.push_back(profile.status == CommandStatus::Rejected
+                            ? QString(kOverMacroEventLimit)
+                                  .arg(name)
+                                  .arg(profile.macroEvents)
+                                  .arg(kMaxSentMacroEvents)
+                            : QString(kTransferFailed).arg(name));
+    }
+    return lines.join('\n');
+}
 
 std::mutex& ApplyLock() {
     static std::mutex lock;
@@ -58,12 +84,21 @@ void ApplyRunner::Run(ApplySnapshot& snapshot) {
         return;
     }
     // A profile the mouse refuses (too many macro events) or whose upload fails keeps its old
-    // image in the mouse; only the final selection tells whether the mouse is there.
+    // image in the mouse; the others are still written.
+    std::vector<UnwrittenProfile> unwritten;
     for (const Profile& profile : snapshot.profiles) {
-        WriteProfileImage(link_, profile, profile.slot);
+        const std::uint8_t status = WriteProfileImage(link_, profile, profile.slot);
+        if (status != CommandStatus::Done) {
+            const int events = status == CommandStatus::Rejected ? SentMacroEventCount(profile) : 0;
+            unwritten.push_back({profile.name, status, events});
+        }
     }
+    // A mouse that no longer answers the selection is gone: "not found" alone says that this
+    // Apply did not get through, as it does when the mouse was absent from the start.
     if (SelectProfile(link_, snapshot.currentSlot) != CommandStatus::Done) {
         ReportMouseNotFound();
+    } else if (!unwritten.empty()) {
+        ReportNotWritten(std::move(unwritten));
     }
 }
 
@@ -71,6 +106,14 @@ void ApplyRunner::ReportMouseNotFound() {
     Post([this] {
         if (callbacks_.mouseNotFound) {
             callbacks_.mouseNotFound();
+        }
+    });
+}
+
+void ApplyRunner::ReportNotWritten(std::vector<UnwrittenProfile> profiles) {
+    Post([this, profiles = std::move(profiles)] {
+        if (callbacks_.profilesNotWritten) {
+            callbacks_.profilesNotWritten(profiles);
         }
     });
 }

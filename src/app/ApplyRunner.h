@@ -5,11 +5,15 @@
 #include "profiles/Profile.h"
 
 #include <QObject>
+#include <QString>
 #include <QThreadPool>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace torvik {
 
@@ -28,6 +32,16 @@ struct ApplySnapshot {
     MacroSet macros;
 };
 
+// A profile an Apply left out of the mouse, and why.
+struct UnwrittenProfile {
+    std::u16string name;
+    std::uint8_t status = 0; // CommandStatus::Rejected or CommandStatus::Failed
+    int macroEvents = 0;     // the macro events its image would carry (Rejected only)
+};
+
+// The warning that names every unwritten profile, one line each, in the order given.
+QString UnwrittenProfilesText(const std::vector<UnwrittenProfile>& profiles);
+
 // Runs Apply on a worker thread: desktop pointer settings, the five profile files, the macros,
 // then the five images and the active slot into the mouse. The window stays responsive; the
 // callbacks run on the thread that made the runner.
@@ -36,6 +50,8 @@ public:
     struct Callbacks {
         std::function<void()> mouseNotFound;        // the mouse is absent or did not answer
         std::function<void(bool busy)> busyChanged; // the first Apply starts / the last ends
+        // Some profiles were not written though the mouse answered to the end.
+        std::function<void(const std::vector<UnwrittenProfile>&)> profilesNotWritten;
     };
 
     ApplyRunner(DeviceLink& link, PointerSettingsBackend& pointerSettings);
@@ -53,6 +69,7 @@ public:
 private:
     void Run(ApplySnapshot& snapshot);
     void ReportMouseNotFound();
+    void ReportNotWritten(std::vector<UnwrittenProfile> profiles);
     void Post(std::function<void()> call);
 
     DeviceLink& link_;
