@@ -3,6 +3,7 @@
 #include "profiles/Profile.h"
 #include "profiles/ProfileFile.h"
 
+#include <QJsonDocument>
 #include <QRect>
 #include <algorithm>
 #include <filesystem>
@@ -63,6 +64,12 @@ int WaitForLine(const std::string& path, std::size_t from, std::vector<std::stri
 
 QImage Area(const QImage& screen, const Rect& area) {
     return screen.copy(QRect(area.x, area.y, area.width, area.height));
+}
+
+QImage SkinPicture(const std::string& name) {
+    const std::filesystem::path path =
+        std::filesystem::path(TORVIK).parent_path() / "TORVIK_Skins" / name;
+    return QImage(QString::fromStdString(path.string()));
 }
 
 bool SamePixels(const QImage& a, const QImage& b) {
@@ -159,6 +166,12 @@ void TorvikGui::StartTorvik() {
     EXPECT_EQ(window.height, 600);
 }
 
+void TorvikGui::StartPolled() {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    ASSERT_TRUE(WaitForPointerApplies(1, kPollWait)) << "the window never polled the mouse";
+}
+
 std::string TorvikGui::ProfileFile(int slot) const {
     return folder / ("data/Velmor/TORVIK/Profiles/Default" + std::to_string(slot + 1) + ".profile");
 }
@@ -176,6 +189,23 @@ int TorvikGui::WaitForSelectAnswer(std::size_t from) {
     return WaitForLine(trace, from, {" get 0x60 cmd=0x04 ", "status=1"}, kApplyWait);
 }
 
+void TorvikGui::Apply() {
+    const std::size_t before = ReadLines(trace).size();
+    ClickInWindow(kApplyButton);
+    ASSERT_GE(WaitForSelectAnswer(before), 0) << "no answered select in the trace:\n"
+                                              << Tail(trace, before);
+}
+
+QJsonObject TorvikGui::SavedProfile(int slot) {
+    const ProcessResult shown = RunProcess(TORVIKCTL, {"show", ProfileFile(slot)});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    QJsonParseError error;
+    const QJsonDocument json =
+        QJsonDocument::fromJson(QByteArray::fromStdString(shown.out), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << shown.out;
+    return json.object();
+}
+
 void TorvikGui::ClickInWindow(const Rect& control) {
     ClickOnScreen(OnScreen(window, control));
 }
@@ -189,9 +219,54 @@ std::optional<WindowGeometry> TorvikGui::OpenMenu(const Rect& button) {
     return x->WaitForWindow(kMenu, 5s);
 }
 
-void TorvikGui::ClickMenuRow(const WindowGeometry& menu, int row, int rowCount) {
+namespace {
+
+QPoint MenuRowCentre(const WindowGeometry& menu, int row, int rowCount) {
     const int rowHeight = (menu.height - 8) / rowCount;
-    x->Click(menu.x + menu.width / 2, menu.y + 4 + row * rowHeight + rowHeight / 2);
+    return {menu.x + menu.width / 2, menu.y + 4 + row * rowHeight + rowHeight / 2};
+}
+
+} // namespace
+
+void TorvikGui::ClickMenuRow(const WindowGeometry& menu, int row, int rowCount) {
+    const QPoint centre = MenuRowCentre(menu, row, rowCount);
+    x->Click(centre.x(), centre.y());
+}
+
+void TorvikGui::HoverMenuRow(const WindowGeometry& menu, int row, int rowCount) {
+    const QPoint centre = MenuRowCentre(menu, row, rowCount);
+    x->MoveTo(centre.x(), centre.y());
+}
+
+std::optional<WindowGeometry> TorvikGui::WaitForSubMenu(const WindowGeometry& menu,
+                                                        std::chrono::milliseconds timeout) {
+    std::optional<WindowGeometry> sub;
+    WaitUntil(
+        [&] {
+            for (const std::string& id : x->VisibleWindows(kMenu)) {
+                if (id != menu.id) {
+                    sub = x->Geometry(id);
+                    return sub.has_value();
+                }
+            }
+            return false;
+        },
+        timeout);
+    return sub;
+}
+
+std::optional<WindowGeometry> TorvikGui::OpenFunctionMenu(int button) {
+    const Rect combo = OnPage(kFunctionButtons[button]);
+    const std::optional<WindowGeometry> menu = OpenMenu(combo);
+    if (menu) {
+        EXPECT_EQ(menu->y, window.y + combo.y + combo.height - 2) << "not just below its button";
+    }
+    return menu;
+}
+
+int TorvikGui::FunctionMenuRow(const std::string& item) {
+    const auto* row = std::find(std::begin(kFunctionMenu), std::end(kFunctionMenu), item);
+    return row == std::end(kFunctionMenu) ? -1 : static_cast<int>(row - std::begin(kFunctionMenu));
 }
 
 std::vector<std::string> TorvikGui::VisiblePopups() const {
@@ -217,6 +292,11 @@ bool TorvikGui::WaitUntilPopupsGone(std::chrono::milliseconds timeout) {
     return WaitUntil([&] { return VisiblePopups().empty(); }, timeout);
 }
 
+QImage TorvikGui::Screen() {
+    const std::string path = folder / "screen.png";
+    return x->Screenshot(path) ? QImage(QString::fromStdString(path)) : QImage();
+}
+
 QImage TorvikGui::SaveScreenshot(const std::string& suffix) {
     std::filesystem::create_directories(TORVIK_E2E_SCREENSHOTS);
     const std::string path = std::string(TORVIK_E2E_SCREENSHOTS) + "/" +
@@ -240,14 +320,11 @@ bool TorvikGui::Changed(const QImage& before, const QImage& after, const Rect& c
 QImage TorvikGui::WaitForScreen(const Rect& area,
                                 const std::function<bool(const QImage& shown)>& condition,
                                 std::chrono::milliseconds timeout) {
-    const std::string path = folder / "poll.png";
     const auto end = std::chrono::steady_clock::now() + timeout;
     do {
-        if (x->Screenshot(path)) {
-            QImage screen(QString::fromStdString(path));
-            if (!screen.isNull() && condition(Area(screen, area))) {
-                return screen;
-            }
+        QImage screen = Screen();
+        if (!screen.isNull() && condition(Area(screen, area))) {
+            return screen;
         }
         std::this_thread::sleep_for(kPollStep);
     } while (std::chrono::steady_clock::now() < end);

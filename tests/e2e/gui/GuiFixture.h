@@ -5,8 +5,10 @@
 #include "TestFiles.h"
 #include "VirtualDisplay.h"
 #include "XSession.h"
+#include "profiles/Profile.h"
 
 #include <QImage>
+#include <QJsonObject>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -43,7 +45,18 @@ inline constexpr Rect kProfileButtons[] = {{25, 187, 140, 20},
                                            {337, 187, 140, 20},
                                            {492, 187, 141, 20},
                                            {649, 187, 142, 20}};
+inline constexpr Rect kMouseTab{65, 150, 122, 35};
+inline constexpr Rect kMacroTab{519, 150, 136, 35};
 inline constexpr Rect kSupportTab{655, 150, 97, 35};
+
+// The mouse page's function buttons, in page pixels, and the items of their menus, top to bottom.
+inline constexpr Rect kFunctionButtons[kMouseButtonCount] = {
+    {57, 41, 182, 25},  {57, 74, 182, 25},  {57, 107, 182, 25},
+    {57, 139, 182, 25}, {57, 171, 182, 25}, {57, 203, 182, 25}};
+inline constexpr const char* kFunctionMenu[] = {
+    "Default Commands",     "Profile switch up",   "Profile switch down",
+    "Profile switch roll",  "Scroll up",           "Scroll down",
+    "Single key assign...", "Assign record macro", "Disable Button"};
 
 // A control of the shown page in window pixels: every page sits at (9, 209) in the main window.
 constexpr Rect OnPage(const Rect& control) {
@@ -69,6 +82,8 @@ std::string Tail(const std::string& path, std::size_t from);
 
 // A part of a picture; area in the picture's pixels.
 QImage Area(const QImage& picture, const Rect& area);
+// One of the skin pictures beside the program, by file name.
+QImage SkinPicture(const std::string& name);
 // The same colours pixel for pixel, whatever the formats the pictures were read in.
 bool SamePixels(const QImage& a, const QImage& b);
 
@@ -84,6 +99,9 @@ protected:
     // program applies show which profile it switched to.
     void WriteProfiles();
     void StartTorvik();
+    // The simulator and the program, once the first poll has loaded the mouse's profile into the
+    // mouse page: choices made afterwards stay until Apply.
+    void StartPolled();
 
     // The profile file the program keeps for a slot (0..4).
     std::string ProfileFile(int slot) const;
@@ -92,6 +110,10 @@ protected:
     // The trace index of the mouse's answer to the select that ends an Apply, looked for from
     // line `from` on; -1 when none came in time.
     int WaitForSelectAnswer(std::size_t from);
+    // Clicks Apply and waits for the answered select that ends it.
+    void Apply();
+    // The profile file of a slot as torvikctl shows it.
+    QJsonObject SavedProfile(int slot);
 
     void ClickInWindow(const Rect& control);
     void ClickOnScreen(const Rect& area);
@@ -99,12 +121,23 @@ protected:
     std::optional<WindowGeometry> OpenMenu(const Rect& button);
     // Rows of equal height lie between 4-pixel margins at the top and bottom of a menu.
     void ClickMenuRow(const WindowGeometry& menu, int row, int rowCount);
+    // Rests the pointer on a row; a row with a sub-menu opens it.
+    void HoverMenuRow(const WindowGeometry& menu, int row, int rowCount);
+    // A menu window other than `menu` (its sub-menu) once one shows within the timeout.
+    std::optional<WindowGeometry> WaitForSubMenu(const WindowGeometry& menu,
+                                                 std::chrono::milliseconds timeout);
+    // Opens the menu of a mouse page function button (0..5) and checks it drops just below it.
+    std::optional<WindowGeometry> OpenFunctionMenu(int button);
+    // The row of an item of the function buttons' menu; -1 for an unknown one.
+    static int FunctionMenuRow(const std::string& item);
     // The program's pictured pop-ups on the screen now (see kPopupTitle).
     std::vector<std::string> VisiblePopups() const;
     // The first pop-up to show up within the timeout.
     std::optional<WindowGeometry> WaitForPopup(std::chrono::milliseconds timeout);
     bool WaitUntilPopupsGone(std::chrono::milliseconds timeout);
 
+    // The screen now; a null image when it could not be taken.
+    QImage Screen();
     // The screen now, saved under the test's name; the picture is returned for pixel checks.
     QImage SaveScreenshot(const std::string& suffix = "");
     // Whether a control of the window looks different in two screenshots.

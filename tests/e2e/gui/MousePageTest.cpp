@@ -4,10 +4,7 @@
 #include "profiles/Profile.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <algorithm>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <utility>
@@ -18,20 +15,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Page pixels.
-constexpr Rect kFunctionButtons[kMouseButtonCount] = {{57, 41, 182, 25},  {57, 74, 182, 25},
-                                                      {57, 107, 182, 25}, {57, 139, 182, 25},
-                                                      {57, 171, 182, 25}, {57, 203, 182, 25}};
-// 125, 250, 500 and 1000 Hz.
+// Page pixels. The report-rate boxes: 125, 250, 500 and 1000 Hz.
 constexpr Rect kReportRates[] = {
     {47, 305, 62, 22}, {126, 305, 64, 22}, {205, 305, 64, 22}, {276, 305, 69, 22}};
 constexpr Rect kCheckUpdates{504, 122, 141, 25};
-
-// The function buttons' menu, top to bottom.
-constexpr const char* kFunctionMenu[] = {
-    "Default Commands",     "Profile switch up",   "Profile switch down",
-    "Profile switch roll",  "Scroll up",           "Scroll down",
-    "Single key assign...", "Assign record macro", "Disable Button"};
 
 // Pop-up pixels. The two kinds are told apart by their width.
 constexpr int kAssignKeyWidth = 397;
@@ -50,33 +37,15 @@ const std::vector<Binding> kDefaultBindings{
     {ButtonFunction::ScrollClick, 0}, {ButtonFunction::Forward, 0},
     {ButtonFunction::Back, 0},        {ButtonFunction::DpiRoll, 0}};
 
-// One of the skin pictures beside the program.
-QImage SkinPicture(const std::string& name) {
-    const std::filesystem::path path =
-        std::filesystem::path(TORVIK).parent_path() / "TORVIK_Skins" / name;
-    return QImage(QString::fromStdString(path.string()));
-}
-
 class TorvikMousePage : public TorvikGui {
 protected:
-    // The program on its first page, the mouse page, once the first poll has loaded the mouse's
-    // profile there: choices made afterwards stay until Apply.
-    void Start() {
-        ASSERT_NO_FATAL_FAILURE(StartSimulator());
-        ASSERT_NO_FATAL_FAILURE(StartTorvik());
-        ASSERT_TRUE(WaitForPointerApplies(1, kPollWait)) << "the window never polled the mouse";
-    }
-
     // Chooses an item of a function button's menu (top level) and waits for the menu to close.
     void ChooseFunction(int button, const std::string& item) {
-        const Rect combo = OnPage(kFunctionButtons[button]);
-        const std::optional<WindowGeometry> menu = OpenMenu(combo);
+        const std::optional<WindowGeometry> menu = OpenFunctionMenu(button);
         ASSERT_TRUE(menu.has_value()) << "button " << button + 1 << " opened no menu";
-        EXPECT_EQ(menu->y, window.y + combo.y + combo.height - 2) << "not just below its button";
-        const auto* row = std::find(std::begin(kFunctionMenu), std::end(kFunctionMenu), item);
-        ASSERT_NE(row, std::end(kFunctionMenu)) << item;
-        ClickMenuRow(*menu, static_cast<int>(row - std::begin(kFunctionMenu)),
-                     static_cast<int>(std::size(kFunctionMenu)));
+        const int row = FunctionMenuRow(item);
+        ASSERT_GE(row, 0) << item;
+        ClickMenuRow(*menu, row, static_cast<int>(std::size(kFunctionMenu)));
         ASSERT_TRUE(x->WaitUntilGone(kMenu, 3s)) << "the menu stayed open";
     }
 
@@ -119,24 +88,6 @@ protected:
             << "the key capture shows no key";
     }
 
-    void Apply() {
-        const std::size_t before = ReadLines(trace).size();
-        ClickInWindow(kApplyButton);
-        ASSERT_GE(WaitForSelectAnswer(before), 0) << "no answered select in the trace:\n"
-                                                  << Tail(trace, before);
-    }
-
-    // The profile file of a slot as torvikctl shows it.
-    QJsonObject SavedProfile(int slot) {
-        const ProcessResult shown = RunProcess(TORVIKCTL, {"show", ProfileFile(slot)});
-        EXPECT_EQ(shown.exitCode, 0) << shown.err;
-        QJsonParseError error;
-        const QJsonDocument json =
-            QJsonDocument::fromJson(QByteArray::fromStdString(shown.out), &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << shown.out;
-        return json.object();
-    }
-
     // The six real buttons' bindings, in button order.
     static std::vector<Binding> Bindings(const QJsonObject& profile) {
         std::vector<Binding> bindings;
@@ -151,7 +102,7 @@ protected:
 };
 
 TEST_F(TorvikMousePage, KeyAndScrollFunctionsAndReportRateReachTheProfileAndTheMouse) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
     const QImage before = SaveScreenshot("-before");
 
     WindowGeometry capture;
@@ -185,7 +136,7 @@ TEST_F(TorvikMousePage, KeyAndScrollFunctionsAndReportRateReachTheProfileAndTheM
 }
 
 TEST_F(TorvikMousePage, TheOnlyLeftClickStaysAfterItsWarning) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
     const QImage before = SaveScreenshot("-before");
 
     WindowGeometry warning;

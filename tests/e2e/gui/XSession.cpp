@@ -113,6 +113,11 @@ bool XSession::WaitUntilGone(const std::string& namePattern,
     return true;
 }
 
+void XSession::MoveTo(int x, int y) const {
+    // No --sync, as for Click.
+    Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+}
+
 void XSession::Click(int x, int y, int button) const {
     // No --sync: it waits for a movement that never comes when the pointer is already there.
     // The server handles the move and the click in the order they were sent anyway.

@@ -45,6 +45,8 @@ public:
     // True once no mapped window's name matches.
     bool WaitUntilGone(const std::string& namePattern, std::chrono::milliseconds timeout) const;
 
+    // Moves the pointer there (screen pixels).
+    void MoveTo(int x, int y) const;
     // Moves the pointer there (screen pixels) and clicks a button (1 left, 3 right).
     void Click(int x, int y, int button = 1) const;
     // Gives the window the keyboard focus, then types the key (an X keysym name).
