@@ -95,10 +95,7 @@ bool CMacroSettingsDlg::IsRecording() const {
 }
 
 bool CMacroSettingsDlg::SaveMacros() {
-    const bool saved = Macros().SaveMacros();
-    // Saving may have given a macro a new name; the list shows what the files hold.
-    editor_->update();
-    return saved;
+    return Macros().SaveMacros();
 }
 
 void CMacroSettingsDlg::CutPictures(int state) {

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace torvik {
 
@@ -78,6 +79,22 @@ constexpr MouseMenu kMouseMenus[] = {
 constexpr int kWheelMenuId = 27;
 constexpr int kWheelDownItem = 28;
 constexpr int kWheelUpItem = 29;
+// A menu row's text starts 11 pixels in and stops 15 short of the right edge.
+constexpr int kMenuTextMargins = 30;
+
+// The typed delay as atoi reads it: the leading digits, none giving 0; a number too large for a
+// delay gives the largest one rather than failing to 0.
+std::int32_t LeadingDelay(const QString& text) {
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+    std::int64_t value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9') {
+            break;
+        }
+        value = std::min(value * 10 + (c.unicode() - u'0'), kLargest);
+    }
+    return static_cast<std::int32_t>(value);
+}
 
 } // namespace
 
@@ -124,7 +141,15 @@ void CVixMacroCtrl::BuildMenu() {
     for (const MouseMenu& mouse : kMouseMenus) {
         menu_->AddSubItem(mouse.id, InsertMouseEvent, mouse.text);
     }
-    menu_->GetSubMenu(InsertMouseEvent)->setGeometry(0, 0, kMouseEventMenuWidth, 20);
+    // The rows' texts must fit whatever face the desktop gives "Arial": at least the set widths,
+    // wider for the widest text and the rows' margins.
+    menu_->setGeometry(0, 0, std::max(kMenuWidth, menu_->TextWidth(menu_->Id()) + kMenuTextMargins),
+                       20);
+    menu_->GetSubMenu(InsertMouseEvent)
+        ->setGeometry(
+            0, 0,
+            std::max(kMouseEventMenuWidth, menu_->TextWidth(InsertMouseEvent) + kMenuTextMargins),
+            20);
     for (const MouseMenu& mouse : kMouseMenus) {
         if (mouse.id == kWheelMenuId) {
             menu_->AddSubSubItem(kWheelDownItem, mouse.id, "Down");
@@ -179,7 +204,10 @@ void CVixMacroCtrl::ScrollTo(int position) {
     if (count == 0 || count < visible) {
         return;
     }
-    const int p = std::clamp(position, visible, count - 1);
+    // The last row wins over the smallest position: with as many rows as the view holds, or a view
+    // taller than this control (a macro made elsewhere), it comes before it, and std::clamp must
+    // not be given bounds in that order.
+    const int p = std::min(std::max(position, visible), count - 1);
     const int dy = macro->viewRect.bottom - macro->events[p].rect.bottom +
                    (p == visible ? kTopPositionOffset : 0);
     for (CEventItem& row : macro->events) {
@@ -300,12 +328,7 @@ bool CVixMacroCtrl::CommitDelayEdit() {
         CMacro* macro = CurrentMacro();
         const int selected = macro != nullptr ? macro->FirstSelected() : -1;
         if (selected >= 0) {
-            // The leading digits count; none gives 0.
-            qsizetype digits = 0;
-            while (digits < text.size() && text.at(digits).isDigit()) {
-                ++digits;
-            }
-            macro->events[selected].delay = text.left(digits).toInt();
+            macro->events[selected].delay = LeadingDelay(text);
         }
         delayEdit_->clear();
     }

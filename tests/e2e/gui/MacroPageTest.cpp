@@ -31,7 +31,7 @@ constexpr int kEventRowTop = 5;
 constexpr int kEventRowHeight = 18;
 constexpr int kEventRowLeft = 4;
 constexpr int kEditorScrollBarWidth = 24;
-constexpr int kEditorMenuWidth = 170;
+constexpr int kEditorMenuWidth = 170; // the least; the texts may need more
 constexpr int kEditorMenuItems = 6;
 
 constexpr int kMacroButton = 4; // button 5
@@ -150,7 +150,7 @@ TEST_F(TorvikMacroPage, RecordedMacroBoundToButtonFiveReachesTheProfileAndTheMou
     ASSERT_TRUE(menu.has_value()) << "a right click in the editor opens no menu";
     EXPECT_EQ(menu->x, menuX);
     EXPECT_EQ(menu->y, menuY);
-    EXPECT_EQ(menu->width, kEditorMenuWidth);
+    EXPECT_GE(menu->width, kEditorMenuWidth) << "at least its set width, wider for its texts";
     const int editorMenuHeight = menu->height;
     SaveScreenshot("-menu");
     // A press beside the menu closes it.
