@@ -117,13 +117,7 @@ void CVixMacroCtrl::SetScrollImages(ScrollImages images) {
         scrollBar_ = new CVixScrollCtrl(this);
         SetControlId(scrollBar_, kScrollBarControlId);
     }
-    const int barWidth = images.background.width();
-    scrollBar_->setGeometry(width() - barWidth, 0, barWidth, height());
-    scrollBar_->SetImages(std::move(images));
-    const int visibleRows = height() / kRowHeight;
-    scrollBar_->SetMinimum(visibleRows);
-    scrollBar_->SetMaximum(visibleRows + 1);
-    scrollBar_->SetPosition(visibleRows);
+    PlaceScrollBar(*scrollBar_, std::move(images), kRowHeight);
 }
 
 void CVixMacroCtrl::BuildMenu() {

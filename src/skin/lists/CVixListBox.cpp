@@ -75,13 +75,7 @@ void CVixListBox::SetScrollImages(ScrollImages images) {
         SetControlId(scrollBar_, kScrollBarControlId);
         scrollBar_->hide();
     }
-    const int barWidth = images.background.width();
-    scrollBar_->setGeometry(width() - barWidth, 0, barWidth, height());
-    scrollBar_->SetImages(std::move(images));
-    const int visibleRows = height() / kRowHeight;
-    scrollBar_->SetMinimum(visibleRows);
-    scrollBar_->SetMaximum(visibleRows + 1);
-    scrollBar_->SetPosition(visibleRows);
+    PlaceScrollBar(*scrollBar_, std::move(images), kRowHeight);
 }
 
 const CBoxItem* CVixListBox::SelectedRow() const {

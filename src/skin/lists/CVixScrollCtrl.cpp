@@ -34,6 +34,17 @@ ScrollImages MacroScrollImages() {
             ScrollPicture(SkinState::Hover, kScrollDownArrow)};
 }
 
+void PlaceScrollBar(CVixScrollCtrl& bar, ScrollImages images, int rowHeight) {
+    const QWidget& list = *bar.parentWidget();
+    const int barWidth = images.background.width();
+    bar.setGeometry(list.width() - barWidth, 0, barWidth, list.height());
+    bar.SetImages(std::move(images));
+    const int visibleRows = list.height() / rowHeight;
+    bar.SetMinimum(visibleRows);
+    bar.SetMaximum(visibleRows + 1);
+    bar.SetPosition(visibleRows);
+}
+
 CVixScrollCtrl::CVixScrollCtrl(QWidget* parent) : QWidget(parent) {
     // Hovering is tracked from plain moves, not only from moves with a button held.
     setMouseTracking(true);

@@ -27,6 +27,12 @@ struct ScrollImages {
 // down sheet gives thumb and arrows their normal look, the over sheet their pressed look.
 ScrollImages MacroScrollImages();
 
+class CVixScrollCtrl;
+
+// Puts a list's scroll bar at its parent's right edge, as wide as its background and as high as
+// the parent, and starts its range at the number of rows of rowHeight the parent shows.
+void PlaceScrollBar(CVixScrollCtrl& bar, ScrollImages images, int rowHeight);
+
 // A skinned scroll bar: two arrows, a track between them and a thumb of the thumb picture's size.
 // Vertical when the control is at least as high as wide, horizontal otherwise. An arrow click
 // jumps to that end of the range; pressing or dragging in the track puts the thumb's centre
