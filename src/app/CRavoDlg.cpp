@@ -102,26 +102,20 @@ void CRavoDlg::BuildLayout() {
         SetBackgroundImage(*background);
     }
     for (int page = 0; page < kPageCount; ++page) {
-        auto* button = new CVixButton(this);
-        SetControlId(button, kPageButtons[page].id);
-        button->setGeometry(kPageButtons[page].rect);
+        auto* button = AddControl<CVixButton>(this, kPageButtons[page].id, kPageButtons[page].rect);
         AddMainButton(*button);
         pageButtons_[page] = button;
     }
     for (int i = 0; i < kProfileCount; ++i) {
-        auto* button = new CVixButton(this);
-        SetControlId(button, kProfileButtons[i].id);
-        button->setGeometry(kProfileButtons[i].rect);
+        auto* button = AddControl<CVixButton>(this, kProfileButtons[i].id, kProfileButtons[i].rect);
         AddMainButton(*button);
         button->SetCaption(QString::fromStdU16String(profiles_[i]->name));
         profileButtons_[i] = button;
         EnableProfileButton(i, profiles_[i]->enabled != 0);
 
         // The arrow is part of the picture; the menu button draws no caption over it.
-        auto* menuButton = new CVixComboButton(this);
-        const QRect& rect = kProfileMenuButtons[i].rect;
-        SetControlId(menuButton, kProfileMenuButtons[i].id);
-        menuButton->setGeometry(rect);
+        auto* menuButton = AddControl<CVixComboButton>(this, kProfileMenuButtons[i].id,
+                                                       kProfileMenuButtons[i].rect);
         AddMainButton(*menuButton);
         menuButton->SetDrawCaption(false);
         for (int item = 0; item < int(std::size(kProfileMenuItems)); ++item) {
@@ -136,10 +130,7 @@ void CRavoDlg::BuildLayout() {
     language->hide();
 
     for (const PlacedControl& control : kBottomButtons) {
-        auto* button = new CVixButton(this);
-        SetControlId(button, control.id);
-        button->setGeometry(control.rect);
-        AddMainButton(*button);
+        AddMainButton(*AddControl<CVixButton>(this, control.id, control.rect));
     }
 
     auto* version = new CVixStatic(this);

@@ -33,18 +33,14 @@ bool IsEnter(const QKeyEvent& event) {
 
 CMacroSettingsDlg::CMacroSettingsDlg(QWidget* parent, TickSource ticks)
     : PageDialog(parent, SkinFamily::MacroBackground), recorder_(std::move(ticks)) {
-    list_ = new CVixListBox(this);
-    SetControlId(list_, kListId);
-    list_->setGeometry(kListRect);
-    editor_ = new CVixMacroCtrl(this);
-    SetControlId(editor_, kEditorId);
-    editor_->setGeometry(kEditorRect);
-    newMacro_ = AddButton(kNewMacroId, kNewMacroRect);
-    delete_ = AddButton(kDeleteId, kDeleteRect);
-    recordDelay_ = AddCheckBox(kRecordDelayId, kRecordDelayRect);
-    recordHold_ = AddCheckBox(kRecordHoldId, kRecordHoldRect);
-    startRecord_ = AddButton(kStartRecordId, kRecordRect);
-    stopRecord_ = AddButton(kStopRecordId, kRecordRect);
+    list_ = AddControl<CVixListBox>(this, kListId, kListRect);
+    editor_ = AddControl<CVixMacroCtrl>(this, kEditorId, kEditorRect);
+    newMacro_ = AddControl<CVixButton>(this, kNewMacroId, kNewMacroRect);
+    delete_ = AddControl<CVixButton>(this, kDeleteId, kDeleteRect);
+    recordDelay_ = AddControl<CVixCheckBox>(this, kRecordDelayId, kRecordDelayRect);
+    recordHold_ = AddControl<CVixCheckBox>(this, kRecordHoldId, kRecordHoldRect);
+    startRecord_ = AddControl<CVixButton>(this, kStartRecordId, kRecordRect);
+    stopRecord_ = AddControl<CVixButton>(this, kStopRecordId, kRecordRect);
     stopRecord_->hide();
     // Timed recording unless the user turns it off or picks a hold macro.
     recordDelay_->SetChecked(true);
@@ -55,32 +51,15 @@ CMacroSettingsDlg::CMacroSettingsDlg(QWidget* parent, TickSource ticks)
     editor_->BuildMenu();
     Macros().SetFolder(MacroFolder());
     Macros().LoadMacros();
-    // Each row comes selected, so the last macro ends up current.
-    std::vector<std::pair<QString, std::int32_t>> loaded;
+    // Each row comes selected, so the last macro ends up current. Selecting a loaded macro
+    // makes none, so the set is not changed while it is walked.
     for (const std::unique_ptr<CMacro>& macro : Macros().Macros()) {
-        loaded.emplace_back(QString::fromStdU16String(macro->name), macro->id);
-    }
-    for (const auto& [name, id] : loaded) {
-        list_->AddRow(name, id);
+        list_->AddRow(QString::fromStdU16String(macro->name), macro->id);
     }
     qApp->installEventFilter(this);
 }
 
 CMacroSettingsDlg::~CMacroSettingsDlg() = default;
-
-CVixButton* CMacroSettingsDlg::AddButton(int id, const QRect& rect) {
-    auto* button = new CVixButton(this);
-    SetControlId(button, id);
-    button->setGeometry(rect);
-    return button;
-}
-
-CVixCheckBox* CMacroSettingsDlg::AddCheckBox(int id, const QRect& rect) {
-    auto* box = new CVixCheckBox(this);
-    SetControlId(box, id);
-    box->setGeometry(rect);
-    return box;
-}
 
 MacroSet& CMacroSettingsDlg::Macros() {
     return editor_->Macros();
@@ -139,14 +118,10 @@ bool CMacroSettingsDlg::OnCommand(int controlId) {
         }
         return true;
     case kRecordDelayId:
-        if (recordHold_->IsChecked()) {
-            recordHold_->SetChecked(false);
-        }
+        recordHold_->SetChecked(false);
         return true;
     case kRecordHoldId:
-        if (recordDelay_->IsChecked()) {
-            recordDelay_->SetChecked(false);
-        }
+        recordDelay_->SetChecked(false);
         return true;
     case kStartRecordId:
         StartRecording();

@@ -63,8 +63,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CVixButton* AddButton(int id, const QRect& rect);
-    CVixCheckBox* AddCheckBox(int id, const QRect& rect);
     void ShowSelectedMacro();
     void DeleteSelectedMacro();
 

@@ -26,7 +26,7 @@ const std::array<QRect, 4> kReportRateRects{{
     {205, 305, 64, 22},
     {276, 305, 69, 22},
 }};
-constexpr int kStartReportRate = 3; // 1000 Hz
+constexpr std::uint16_t kStartReportInterval = 1; // 1000 Hz
 const QRect kAccelerationEnableRect(540, 307, 63, 21);
 const QRect kDoubleClickRect(560, 68, 176, 18);
 const QRect kScrollSpeedRect(545, 169, 200, 18);
@@ -37,24 +37,17 @@ const QRect kAccelerationRect(545, 269, 200, 16);
 CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent, const MacroCatalog& macros)
     : ProfilePage(parent, SkinFamily::MousePage), functions_(*this, macros) {
     for (int i = 0; i < kMouseButtonCount; ++i) {
-        markers_[i] = new CVixButton(this);
-        SetControlId(markers_[i], kMarkerIds[i]);
-        markers_[i]->setGeometry(kMarkerRects[i]);
+        markers_[i] = AddControl<CVixButton>(this, kMarkerIds[i], kMarkerRects[i]);
     }
     for (const int id : kHiddenMarkerIds) {
-        auto* hidden = new CVixButton(this);
-        SetControlId(hidden, id);
-        hidden->hide();
+        AddControl<CVixButton>(this, id)->hide();
     }
     for (std::size_t i = 0; i < reportRates_.size(); ++i) {
-        reportRates_[i] = new CVixCheckBox(this);
-        SetControlId(reportRates_[i], kReportRateIds[i]);
-        reportRates_[i]->setGeometry(kReportRateRects[i]);
+        reportRates_[i] = AddControl<CVixCheckBox>(this, kReportRateIds[i], kReportRateRects[i]);
     }
-    reportRates_[kStartReportRate]->SetChecked(true);
-    accelerationEnable_ = new CVixCheckBox(this);
-    SetControlId(accelerationEnable_, kAccelerationEnableId);
-    accelerationEnable_->setGeometry(kAccelerationEnableRect);
+    CheckReportRate(kStartReportInterval);
+    accelerationEnable_ =
+        AddControl<CVixCheckBox>(this, kAccelerationEnableId, kAccelerationEnableRect);
 
     doubleClick_ = AddSlider(kDoubleClickId, kDoubleClickRect, 200, 1400, 200, 800);
     scrollSpeed_ = AddSlider(kScrollSpeedId, kScrollSpeedRect, 1, 6, 1, 1);
@@ -66,9 +59,7 @@ CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent, const MacroCatalog& macros
 
 CVixSliderCtrl* CMouseSettingsDlg::AddSlider(int id, const QRect& rect, int minimum, int maximum,
                                              int step, int start) {
-    auto* slider = new CVixSliderCtrl(this);
-    SetControlId(slider, id);
-    slider->setGeometry(rect);
+    auto* slider = AddControl<CVixSliderCtrl>(this, id, rect);
     slider->SetMinimum(minimum);
     slider->SetMaximum(maximum);
     slider->SetStep(step);
@@ -100,17 +91,11 @@ void CMouseSettingsDlg::CutPictures(int state) {
 
 void CMouseSettingsDlg::LoadProfile(const Profile& profile) {
     functions_.Load(profile);
-    for (std::size_t i = 0; i < reportRates_.size(); ++i) {
-        const bool checked = profile.reportInterval == kReportIntervals[i];
-        if (reportRates_[i]->IsChecked() != checked) {
-            reportRates_[i]->SetChecked(checked);
-        }
-    }
+    // A rate the page does not offer leaves every box unchecked.
+    CheckReportRate(profile.reportInterval);
     doubleClick_->SetPosition(profile.doubleClickValue);
     scrollSpeed_->SetPosition(profile.scrollLines);
-    if (accelerationEnable_->IsChecked() != (profile.accelerationOn != 0)) {
-        accelerationEnable_->SetChecked(profile.accelerationOn != 0);
-    }
+    accelerationEnable_->SetChecked(profile.accelerationOn != 0);
     EnableAcceleration(profile.accelerationOn != 0);
     acceleration_->SetPosition(profile.accelerationLevel);
 }
@@ -130,12 +115,9 @@ void CMouseSettingsDlg::StoreProfile(Profile& profile) {
     profile.accelerationLevel = static_cast<std::int16_t>(acceleration_->Position());
 }
 
-void CMouseSettingsDlg::CheckReportRate(int checkedId) {
-    for (CVixCheckBox* box : reportRates_) {
-        const bool checked = ControlId(box) == checkedId;
-        if (box->IsChecked() != checked) {
-            box->SetChecked(checked);
-        }
+void CMouseSettingsDlg::CheckReportRate(std::uint16_t interval) {
+    for (std::size_t i = 0; i < reportRates_.size(); ++i) {
+        reportRates_[i]->SetChecked(kReportIntervals[i] == interval);
     }
 }
 
@@ -145,10 +127,10 @@ void CMouseSettingsDlg::EnableAcceleration(bool on) {
 }
 
 bool CMouseSettingsDlg::OnCommand(int controlId) {
-    if (std::find(kReportRateIds.begin(), kReportRateIds.end(), controlId) !=
-        kReportRateIds.end()) {
+    const auto rate = std::find(kReportRateIds.begin(), kReportRateIds.end(), controlId);
+    if (rate != kReportRateIds.end()) {
         // One group: the clicked box ends checked, also when it was checked before the click.
-        CheckReportRate(controlId);
+        CheckReportRate(kReportIntervals[rate - kReportRateIds.begin()]);
         return true;
     }
     if (controlId == kAccelerationEnableId) {

@@ -45,7 +45,8 @@ protected:
 private:
     CVixSliderCtrl* AddSlider(int id, const QRect& rect, int minimum, int maximum, int step,
                               int start);
-    void CheckReportRate(int checkedId);
+    // Checks the box of this interval alone; none for an interval no box offers.
+    void CheckReportRate(std::uint16_t interval);
     void EnableAcceleration(bool on);
 
     FunctionCombos functions_;

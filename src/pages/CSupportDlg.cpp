@@ -43,17 +43,13 @@ CSupportDlg::CSupportDlg(QWidget* parent)
       firmwareVersion_(AddVersionStatic(kFirmwareVersionId, kFirmwareVersionRect)),
       softwareVersion_(AddVersionStatic(kSoftwareVersionId, kSoftwareVersionRect)) {
     for (std::size_t i = 0; i < kLinks.size(); ++i) {
-        links_[i] = new CVixButton(this);
-        SetControlId(links_[i], kLinks[i].id);
-        links_[i]->setGeometry(kLinks[i].rect);
+        links_[i] = AddControl<CVixButton>(this, kLinks[i].id, kLinks[i].rect);
     }
     softwareVersion_->SetText(kProgramVersion);
 }
 
 CVixStatic* CSupportDlg::AddVersionStatic(int id, const QRect& rect) {
-    auto* label = new CVixStatic(this);
-    SetControlId(label, id);
-    label->setGeometry(rect);
+    auto* label = AddControl<CVixStatic>(this, id, rect);
     label->SetFontHeight(kVersionFontHeight);
     return label;
 }

@@ -64,6 +64,15 @@ int ControlId(const QWidget* control);
 // The child of window with this control ID, searched depth-first; null when there is none.
 QWidget* FindControl(const QWidget* window, int controlId);
 
+// A new control of window with its control ID, placed at rect (window coordinates).
+template <typename Control>
+Control* AddControl(QWidget* window, int controlId, const QRect& rect = {}) {
+    auto* control = new Control(window);
+    SetControlId(control, controlId);
+    control->setGeometry(rect);
+    return control;
+}
+
 // Delivered at once, returning when the receiver has handled them. Nothing happens for a null
 // receiver.
 void SendCommand(QObject* receiver, int controlId);

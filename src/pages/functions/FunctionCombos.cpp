@@ -68,10 +68,8 @@ FunctionCombos::FunctionCombos(QWidget& page, const MacroCatalog& macros)
     : page_(page), macros_(macros) {
     const std::array<ButtonBinding, kBindingCount> defaults = Profile::DefaultBindings();
     for (int button = 0; button < kMouseButtonCount; ++button) {
-        auto* combo = new CVixComboButton(&page);
-        SetControlId(combo, kComboIds[button]);
         // The menu takes its width from the button, so the button is placed first.
-        combo->setGeometry(kComboRects[button]);
+        auto* combo = AddControl<CVixComboButton>(&page, kComboIds[button], kComboRects[button]);
         for (const MenuEntry& entry : kTopLevel) {
             combo->AddItem(entry.id, entry.text);
         }
@@ -85,9 +83,7 @@ FunctionCombos::FunctionCombos(QWidget& page, const MacroCatalog& macros)
         combos_[button] = combo;
     }
     for (const int id : kHiddenComboIds) {
-        auto* hidden = new CVixComboButton(&page);
-        SetControlId(hidden, id);
-        hidden->hide();
+        AddControl<CVixComboButton>(&page, id)->hide();
     }
 }
 

@@ -137,13 +137,12 @@ void CVixMacroCtrl::BuildMenu() {
     }
     // The rows' texts must fit whatever face the desktop gives "Arial": at least the set widths,
     // wider for the widest text and the rows' margins.
-    menu_->setGeometry(0, 0, std::max(kMenuWidth, menu_->TextWidth(menu_->Id()) + kMenuTextMargins),
-                       20);
-    menu_->GetSubMenu(InsertMouseEvent)
-        ->setGeometry(
-            0, 0,
-            std::max(kMouseEventMenuWidth, menu_->TextWidth(InsertMouseEvent) + kMenuTextMargins),
-            20);
+    const auto fitTexts = [this](int menuId, int leastWidth) {
+        const int width = std::max(leastWidth, menu_->TextWidth(menuId) + kMenuTextMargins);
+        (menuId == menu_->Id() ? menu_ : menu_->GetSubMenu(menuId))->setGeometry(0, 0, width, 20);
+    };
+    fitTexts(menu_->Id(), kMenuWidth);
+    fitTexts(InsertMouseEvent, kMouseEventMenuWidth);
     for (const MouseMenu& mouse : kMouseMenus) {
         if (mouse.id == kWheelMenuId) {
             menu_->AddSubSubItem(kWheelDownItem, mouse.id, "Down");
@@ -175,7 +174,8 @@ Rect32 CVixMacroCtrl::ClientRect() const {
 }
 
 void CVixMacroCtrl::RowsOverflow(int lastIndex) {
-    if (scrollBar_ != nullptr && scrollBar_->isVisible()) {
+    // Hidden by its owner, not merely on a page that is not shown: a recording goes on there.
+    if (scrollBar_ != nullptr && !scrollBar_->isHidden()) {
         scrollBar_->SetMaximum(lastIndex);
         scrollBar_->SetPosition(lastIndex);
         scrollBar_->update();

@@ -354,6 +354,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
+TEST_F(EditorPage, RowsRecordedWhileThePageIsHiddenStillReachTheScrollBar) {
+    OpenOnANewMacro();
+    ClickStart();
+    page->hide(); // the user went on to another page; the recording goes on
+    for (int key = 0; key < 12; ++key) {
+        Type({{0x41 + key, false, 10}, {0x41 + key, true, 10}});
+    }
+    page->show();
+    ClickStop();
+    const int lastRow = static_cast<int>(Editor().CurrentMacro()->events.size()) - 1;
+    EXPECT_EQ(Editor().ScrollBar()->Maximum(), lastRow);
+    EXPECT_EQ(Editor().ScrollBar()->Position(), lastRow);
+}
+
 TEST_F(EditorPage, ContextMenusAreWideEnoughForTheirTexts) {
     OpenOnANewMacro();
     CVixMenu& menu = *Editor().Menu();
