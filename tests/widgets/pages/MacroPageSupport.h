@@ -2,6 +2,7 @@
 // The macro page under test: desktop key hooks that a recording and a key capture can hold at
 // once, the events of a macro as the profile copies carry them, and the user's ways into the page
 // (its buttons, the name entry, the editor's context menu).
+#include "NamedCase.h"
 #include "TestFiles.h"
 #include "macros/MacroSet.h"
 #include "macros/RecordingOwner.h"
@@ -17,7 +18,6 @@
 
 #include <QMouseEvent>
 #include <QTest>
-#include <concepts>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,24 +33,6 @@ inline void PrintTo(const CMacroEvent& e, std::ostream* os) {
 } // namespace torvik
 
 namespace torvik::test {
-
-// Every table case has a name: it names the test and stands for the case in failure messages.
-struct NamedCase {
-    const char* name;
-};
-// A template, so that it matches a case exactly, as gtest's own printer does, and wins as the more
-// constrained one.
-template <typename Case>
-requires std::derived_from<Case, NamedCase>
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-struct CaseName {
-    template <typename Case>
-    std::string operator()(const testing::TestParamInfo<Case>& info) const {
-        return info.param.name;
-    }
-};
 
 // The desktop's keyboard hooks where several can be installed at once (a recording and the key
 // capture of the mouse page): each installation hears every key until its handle goes. FakeHooks

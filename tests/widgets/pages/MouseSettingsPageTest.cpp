@@ -1,5 +1,6 @@
 // The mouse settings page on its own: its function buttons with their menus and rules, the report
 // rate group, the pointer sliders, and what it moves between its controls and a profile.
+#include "NamedCase.h"
 #include "pages/CMouseSettingsDlg.h"
 #include "pages/MacroCatalog.h"
 #include "popup/PopupTestSupport.h"
@@ -36,18 +37,6 @@ public:
 
     std::vector<ProfileMacro> macros;
 };
-
-// Each table's cases are told apart by name.
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-template <typename Case> std::string CaseName(const testing::TestParamInfo<Case>& info) {
-    return info.param.name;
-}
 
 const ProfileMacro kFire{u"Fire", 16, {{1, 0x46, 0, 10}, {1, 0x46, 1, 20}}};
 const ProfileMacro kReload{u"Reload", 17, {{1, 0x52, 0, 0}}};
@@ -158,8 +147,7 @@ TEST_F(MouseSettingsPage, MacroMenusFollowTheListAtLoadAndWhenTheTabIsChosen) {
     EXPECT_EQ(Combo(3).Menu()->GetSubMenu(Macro)->width(), 50);
 }
 
-struct GuardCase {
-    const char* name;
+struct GuardCase : NamedCase {
     std::vector<std::pair<int, int>> before; // (button, item) chosen first, without a warning
     int button;
     int item;
@@ -198,10 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"AnotherButton", {}, 1, ScrollUp, false},
         GuardCase{"SecondLeftClickFreesTheFirst", {{1, LeftClick}}, 0, RightClick, false},
         GuardCase{"ThenTheSecondIsTheLast", {{1, LeftClick}, {0, RightClick}}, 1, Back, true}),
-    CaseName<GuardCase>);
+    CaseName{});
 
-struct KeyCase {
-    const char* name;
+struct KeyCase : NamedCase {
     PopupAnswer answer;
     QString caption;
     int function;
@@ -233,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{
                         "Cancel", {{0x41}, CPopDlg::kCancelId}, "Scroll Click", ScrollClick, -1},
                     KeyCase{"Close", {{0x41}, CPopDlg::kCloseId}, "Scroll Click", ScrollClick, -1}),
-    CaseName<KeyCase>);
+    CaseName{});
 
 TEST_F(MouseSettingsPage, MacroChoiceStoresACopyOfTheMacro) {
     Choose(3, kReload.id);
@@ -248,8 +235,7 @@ TEST_F(MouseSettingsPage, MacroChoiceStoresACopyOfTheMacro) {
     EXPECT_EQ(profile.macros[3], kReload);
 }
 
-struct FallbackCase {
-    const char* name;
+struct FallbackCase : NamedCase {
     int item;          // chosen on button 4 (default "Back")
     bool deleteMacros; // before the store
 };
@@ -280,7 +266,7 @@ TEST_P(MacroFallback, AMissingMacroGivesTheDefaultFunctionBack) {
 INSTANTIATE_TEST_SUITE_P(Cases, MacroFallback,
                          testing::Values(FallbackCase{"MacroDeletedBeforeTheStore", 16, true},
                                          FallbackCase{"AssignRecordMacroItself", Macro, false}),
-                         CaseName<FallbackCase>);
+                         CaseName{});
 
 TEST_F(MouseSettingsPage, LoadShowsKeysMacrosAndKeepsWhatNoMenuCarries) {
     Profile profile;
