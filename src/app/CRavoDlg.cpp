@@ -201,7 +201,7 @@ ProfilePage* CRavoDlg::CreateProfilePage(Page page) {
     case MousePage:
         return new CMouseSettingsDlg(this, *macroPage_);
     case SensorPage:
-        return new CSensorDlg(this);
+        return new CSensorDlg(this, link_);
     default:
         return new CColorSettingsDlg(this);
     }

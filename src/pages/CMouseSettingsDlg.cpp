@@ -1,5 +1,6 @@
 #include "pages/CMouseSettingsDlg.h"
 
+#include "pages/PageSliders.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/sliders/CVixSliderCtrl.h"
@@ -49,22 +50,12 @@ CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent, const MacroCatalog& macros
     accelerationEnable_ =
         AddControl<CVixCheckBox>(this, kAccelerationEnableId, kAccelerationEnableRect);
 
-    doubleClick_ = AddSlider(kDoubleClickId, kDoubleClickRect, 200, 1400, 200, 800);
-    scrollSpeed_ = AddSlider(kScrollSpeedId, kScrollSpeedRect, 1, 6, 1, 1);
-    acceleration_ = AddSlider(kAccelerationId, kAccelerationRect, 1, 3, 1, 2);
+    doubleClick_ = AddPageSlider(this, kDoubleClickId, kDoubleClickRect, {200, 1400, 200, 800});
+    scrollSpeed_ = AddPageSlider(this, kScrollSpeedId, kScrollSpeedRect, {1, 6, 1, 1});
+    acceleration_ = AddPageSlider(this, kAccelerationId, kAccelerationRect, {1, 3, 1, 2});
     acceleration_->setEnabled(false);
 
     RebuildMacroMenus();
-}
-
-CVixSliderCtrl* CMouseSettingsDlg::AddSlider(int id, const QRect& rect, int minimum, int maximum,
-                                             int step, int start) {
-    auto* slider = AddControl<CVixSliderCtrl>(this, id, rect);
-    slider->SetMinimum(minimum);
-    slider->SetMaximum(maximum);
-    slider->SetStep(step);
-    slider->SetPosition(start);
-    return slider;
 }
 
 void CMouseSettingsDlg::CutPictures(int state) {
@@ -80,12 +71,8 @@ void CMouseSettingsDlg::CutPictures(int state) {
     if (state != SkinState::Normal) {
         return;
     }
-    Skin& skin = Skin::Instance();
-    // The thumb looks the same held or not; only a disabled slider has its own.
-    const std::optional<QImage> thumb = skin.SkinCopy(SkinFamily::SliderNormal);
     for (CVixSliderCtrl* slider : {doubleClick_, scrollSpeed_, acceleration_}) {
-        slider->SetPictures(skin.SkinPicture(family, SkinState::Normal, slider->geometry()), thumb,
-                            thumb, skin.SkinCopy(SkinFamily::SliderDisabled));
+        CutPageSliderPictures(*slider, family);
     }
 }
 

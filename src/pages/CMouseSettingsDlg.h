@@ -43,8 +43,6 @@ protected:
     bool OnSysCommand(int wParam, qintptr lParam) override;
 
 private:
-    CVixSliderCtrl* AddSlider(int id, const QRect& rect, int minimum, int maximum, int step,
-                              int start);
     // Checks the box of this interval alone; none for an interval no box offers.
     void CheckReportRate(std::uint16_t interval);
     void EnableAcceleration(bool on);

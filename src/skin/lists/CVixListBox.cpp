@@ -2,6 +2,7 @@
 
 #include "skin/Skin.h"
 #include "skin/lists/CVixEdit.h"
+#include "skin/lists/LeadingNumber.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -26,27 +27,6 @@ constexpr int kNewRowBottomGap = 20;
 constexpr int kFirstPositionShift = 8;
 // A name is shortened by at most this many characters per painting.
 constexpr int kMaxCutsPerPaint = 4;
-
-// The value of the leading number of text, as atoi reads it (0 when there is none); saturated so
-// that adding one never overflows.
-std::int64_t LeadingNumber(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text[i].isSpace()) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() - 1;
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        const int digit = text[i].unicode() - u'0';
-        value = value > (kLimit - digit) / 10 ? kLimit : value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
 
 // "Macro" -> "Macro(1)", "Macro(1)" -> "Macro(2)": the name before the first "(" with the number
 // after it, one higher.

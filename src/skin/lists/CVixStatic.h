@@ -21,6 +21,7 @@ public:
     explicit CVixStatic(QWidget* parent = nullptr);
 
     void SetBackgroundImage(std::optional<QImage> picture);
+    const std::optional<QImage>& BackgroundImage() const { return background_; }
     void AddImage(QImage picture);
     // The skin font of height h, normal weight.
     void SetFontHeight(int h);
