@@ -49,6 +49,21 @@ std::array<Profile, kSlotCount> FiveProfiles(const ProfileMacro& burst) {
         p.accelerationOn = slot % 2;
         // Placeholders the page never shows keep whatever they hold.
         p.buttons[6] = {6, SingleKey, static_cast<std::int16_t>(0x30 + slot), Disabled};
+
+        // Resolution steps on the sliders' grid; the Y row equals X unless set separately.
+        p.separateXY = slot % 2;
+        p.definedMode = (slot + 1) % 2;
+        p.dpi1X = static_cast<std::int16_t>(400 + 50 * slot);
+        p.dpi2X = static_cast<std::int16_t>(1600 + 800 * slot);
+        p.dpi3X = static_cast<std::int16_t>(10000 - 1150 * slot);
+        p.dpi1Y = p.separateXY != 0 ? static_cast<std::int16_t>(50 + 100 * slot) : p.dpi1X;
+        p.dpi2Y = p.separateXY != 0 ? std::int16_t{2000} : p.dpi2X;
+        p.dpi3Y = p.separateXY != 0 ? std::int16_t{9000} : p.dpi3X;
+        p.pointerSpeed = static_cast<std::uint8_t>(1 + 2 * slot);
+        p.liftOffDistance = static_cast<std::uint8_t>(32 - 7 * slot);
+        p.surfaceQuality = static_cast<std::int16_t>(slot * 5 / 2);
+        p.angleSnap = static_cast<std::uint8_t>(15 - 3 * slot);
+        p.definedModeValue = static_cast<std::int8_t>(-30 + 15 * slot);
     }
     profiles[0].buttons[1] = {1, SingleKey, 0x42, RightClick};
     profiles[0].buttons[2] = {2, Macro, 16, ScrollClick};
