@@ -19,7 +19,8 @@ namespace {
 
 constexpr auto kPollStep = 50ms;
 
-// Polls until done() says so; false when the timeout passed first.
+} // namespace
+
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
@@ -30,8 +31,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     }
     return true;
 }
-
-} // namespace
 
 std::vector<std::string> ReadLines(const std::string& path) {
     std::vector<std::string> lines;

@@ -46,6 +46,8 @@ inline constexpr Rect kProfileButtons[] = {{25, 187, 140, 20},
                                            {492, 187, 141, 20},
                                            {649, 187, 142, 20}};
 inline constexpr Rect kMouseTab{65, 150, 122, 35};
+inline constexpr Rect kSensorTab{187, 150, 182, 35};
+inline constexpr Rect kLightingTab{369, 150, 141, 35};
 inline constexpr Rect kMacroTab{519, 150, 136, 35};
 inline constexpr Rect kSupportTab{655, 150, 97, 35};
 
@@ -72,6 +74,8 @@ inline constexpr std::chrono::milliseconds kPollWait{3500};
 // An Apply: ten pages of at least 60 ms each and 1.5 s for the select, plus the firmware check.
 inline constexpr std::chrono::seconds kApplyWait{10};
 
+// Polls until done() says so; false when the timeout passed first.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 std::vector<std::string> ReadLines(const std::string& path);
 bool Contains(const std::string& text, const std::string& part);
 // Waits until a line from index `from` on contains every part; its index, or -1.
