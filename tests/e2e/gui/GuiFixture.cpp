@@ -209,6 +209,13 @@ void TorvikGui::ClickInWindow(const Rect& control) {
     ClickOnScreen(OnScreen(window, control));
 }
 
+void TorvikGui::ClickOnPageAndWaitForChange(const Rect& control, const std::string& what) {
+    const QImage before = Screen();
+    ClickInWindow(OnPage(control));
+    ASSERT_FALSE(WaitForChange(before, OnScreen(window, OnPage(control)), 5s).isNull())
+        << what << " did not change";
+}
+
 void TorvikGui::ClickOnScreen(const Rect& area) {
     x->Click(area.CentreX(), area.CentreY());
 }

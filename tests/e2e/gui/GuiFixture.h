@@ -120,6 +120,8 @@ protected:
     QJsonObject SavedProfile(int slot);
 
     void ClickInWindow(const Rect& control);
+    // Clicks a control of the shown page and waits until it looks different.
+    void ClickOnPageAndWaitForChange(const Rect& control, const std::string& what);
     void ClickOnScreen(const Rect& area);
     // Clicks a drop-down button of the window and waits for its menu.
     std::optional<WindowGeometry> OpenMenu(const Rect& button);

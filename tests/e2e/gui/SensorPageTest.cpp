@@ -40,14 +40,6 @@ int ThumbCentre(int value, int thumbWidth, int trackWidth, int minimum, int maxi
 
 class TorvikSensorPage : public TorvikGui {
 protected:
-    // Clicks a control of the page and waits until it looks different.
-    void ClickAndWaitForChange(const Rect& control, const std::string& what) {
-        const QImage before = Screen();
-        ClickInWindow(OnPage(control));
-        ASSERT_FALSE(WaitForChange(before, OnScreen(window, OnPage(control)), 5s).isNull())
-            << what << " did not change";
-    }
-
     // Drags thumb 1 of the Y row from one value to another.
     void DragYThumb1(int from, int to) {
         const int width = SkinPicture("Slider1.bmp").width();
@@ -105,7 +97,7 @@ TEST_F(TorvikSensorPage, SeparateRowsLiftOffAngleSnapAndSurfaceLevelReachTheProf
     ASSERT_FALSE(WaitForChange(mousePage, OnScreen(window, OnPage(kAnalyze)), 5s).isNull())
         << "the sensor page did not show";
 
-    ASSERT_NO_FATAL_FAILURE(ClickAndWaitForChange(kSeparateXY, "the separate X/Y box"));
+    ASSERT_NO_FATAL_FAILURE(ClickOnPageAndWaitForChange(kSeparateXY, "the separate X/Y box"));
     ASSERT_NO_FATAL_FAILURE(DragYThumb1(3000, 800));
     ASSERT_NO_FATAL_FAILURE(SetLiftDistance(20));
     const std::optional<WindowGeometry> menu = OpenMenu(OnPage(kAngleSnap));
