@@ -202,8 +202,12 @@ ProfilePage* CRavoDlg::CreateProfilePage(Page page) {
         return new CMouseSettingsDlg(this, *macroPage_);
     case SensorPage:
         return new CSensorDlg(this, link_);
-    default:
-        return new CColorSettingsDlg(this);
+    default: {
+        auto* lighting = new CColorSettingsDlg(this);
+        // Enter on the page stores it into the profile shown.
+        lighting->SetCurrentProfile([this] { return currentProfile_; });
+        return lighting;
+    }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/lists/CVixEdit.h"
+#include "skin/lists/LeadingNumber.h"
 #include "skin/sliders/CVixCbnColorButton.h"
 
 #include <QKeyEvent>
@@ -347,7 +348,7 @@ void CColorSettingsDlg::CheckComponents() {
             edit.setText(edit.text().right(kComponentDigits));
             edit.setCursorPosition(kComponentDigits);
         }
-        if (edit.text().toInt() > kComponentMaximum) {
+        if (LeadingNumber(edit.text()) > kComponentMaximum) {
             edit.setText(QString::number(kComponentMaximum));
             edit.setCursorPosition(kComponentDigits);
         }
@@ -358,8 +359,10 @@ void CColorSettingsDlg::CheckComponents() {
     }
     componentTexts_ = texts;
     // Text that is no number counts as 0.
-    const QRgb color =
-        qRgb(texts[0].toInt() & 0xFF, texts[1].toInt() & 0xFF, texts[2].toInt() & 0xFF);
+    const auto component = [&](int i) {
+        return static_cast<int>(LeadingNumber(texts[i]) & 0xFF);
+    };
+    const QRgb color = qRgb(component(0), component(1), component(2));
     switch (SelectedIndex(zoneSwitch_)) {
     case AllOn:
         preview_->SetCurrentColor(Preview::Wheel, color);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTimerEvent>
+#include <utility>
 
 namespace torvik {
 
@@ -73,8 +74,11 @@ void CVixMouseStatic::SetEffect(Effect effect) {
 
 void CVixMouseStatic::StartColorShift() {
     colorShiftTimer_.stop();
-    for (ZoneState& zone : zones_) {
-        zone.saved = zone.current;
+    // Already shifting, the current colours are the shift's own: the saved ones must stay.
+    if (!cycling_) {
+        for (ZoneState& zone : zones_) {
+            zone.saved = zone.current;
+        }
     }
     cycling_ = true;
     if (isVisible()) {
@@ -84,7 +88,10 @@ void CVixMouseStatic::StartColorShift() {
 
 void CVixMouseStatic::StopColorShift() {
     colorShiftTimer_.stop();
-    cycling_ = false;
+    // Only a shift has colours to give back; a fixed colour chosen meanwhile stays.
+    if (!std::exchange(cycling_, false)) {
+        return;
+    }
     ChangeCurrentColors([this](Zone zone, QRgb) { return zones_[zone].saved; });
 }
 

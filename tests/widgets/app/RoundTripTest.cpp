@@ -6,6 +6,7 @@
 #include "pages/CMouseSettingsDlg.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
+#include "skin/sliders/CColorButton.h"
 #include "skin/sliders/CVixSliderCtrl.h"
 
 #include <filesystem>
@@ -64,6 +65,21 @@ std::array<Profile, kSlotCount> FiveProfiles(const ProfileMacro& burst) {
         p.surfaceQuality = static_cast<std::int16_t>(slot * 5 / 2);
         p.angleSnap = static_cast<std::uint8_t>(15 - 3 * slot);
         p.definedModeValue = static_cast<std::int8_t>(-30 + 15 * slot);
+    }
+    // Lighting: all zones, none, and the chosen ones; the colour entries show the logo colour (the
+    // wheel's when only the wheel is chosen), so zones lit together share their colour.
+    const std::uint32_t modes[] = {15, 0, 16 + 1, 16 + 8, 16 + 1 + 8};
+    const std::uint32_t effects[] = {1, 2 + 16, 3, 4 + 16, 1};
+    const ColorRef colors[][2] = {{MakeColorRef(255, 0, 0), MakeColorRef(255, 0, 0)},
+                                  {MakeColorRef(1, 2, 3), MakeColorRef(200, 100, 50)},
+                                  {MakeColorRef(0, 255, 255), MakeColorRef(80, 0, 255)},
+                                  {MakeColorRef(9, 9, 9), MakeColorRef(255, 10, 10)},
+                                  {MakeColorRef(60, 100, 255), MakeColorRef(60, 100, 255)}};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        profiles[slot].ledMode = modes[slot];
+        profiles[slot].ledEffect = effects[slot];
+        profiles[slot].color1 = colors[slot][0];
+        profiles[slot].color4 = colors[slot][1];
     }
     profiles[0].buttons[1] = {1, SingleKey, 0x42, RightClick};
     profiles[0].buttons[2] = {2, Macro, 16, ScrollClick};

@@ -524,6 +524,23 @@ TEST_F(LightingPage, ColourShiftStoresAndThenShowsTheColoursFromBeforeIt) {
     EXPECT_EQ(Stored().ledEffect, 1u);
 }
 
+TEST_F(LightingPage, ChoosingTheColourModeAlreadyChosenLosesNoColour) {
+    // A grid colour with the colour fixed is shown, not saved: "Solid Color" again keeps it.
+    Click({Page::kGridIds[13], Page::kSolidColorId});
+    const QRgb blue = qRgb(0, 0, 255);
+    EXPECT_EQ(preview().CurrentColor(Preview::Wheel), blue);
+    EXPECT_EQ(Stored().color1, MakeColorRef(0, 0, 255));
+
+    // "Color Shift" again while shifting keeps the colours saved when the shift began.
+    Click({Page::kColorShiftId});
+    preview().ColorShiftTick();
+    Click({Page::kColorShiftId});
+    preview().ColorShiftTick();
+    EXPECT_EQ(Stored().color4, MakeColorRef(0, 0, 255));
+    Click({Page::kSolidColorId});
+    EXPECT_EQ(preview().CurrentColor(Preview::Logo), blue);
+}
+
 struct ColourButtonCase : NamedCase {
     std::vector<int> clicks;
     int button;
