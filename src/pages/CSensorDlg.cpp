@@ -99,7 +99,6 @@ CSensorDlg::CSensorDlg(QWidget* parent, DeviceLink& link)
     angleSnap_->SetCurrent("0", 0, 0);
 
     definedValue_ = AddControl<CZUMNUMEdit>(this, kDefinedValueId, kDefinedValueRect);
-    definedValue_->SetSmallFont();
 
     for (std::size_t i = 0; i < stepXY_.size(); ++i) {
         columns_[i] = AddControl<CVixStatic>(this, kColumnIds[i], kColumnRects[i]);
@@ -141,6 +140,9 @@ void CSensorDlg::CutPictures(int state) {
         CutPageSliderPictures(*slider, family);
     }
     gauge_->SetBackground(skin.SkinPicture(family, SkinState::Normal, kQualityGaugeRect));
+    // Given here rather than at start: an entry resolves its font at once, which costs the start
+    // a few milliseconds for a page that may never be shown.
+    definedValue_->SetSmallFont();
     definedValue_->SetBackgroundImage(
         skin.SkinPicture(family, SkinState::Normal, kDefinedValueRect));
     // Picture n stands for a quality of n x 10 %.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
@@ -200,10 +201,18 @@ std::optional<QImage> Skin::LoadNamedPicture(const QString& fileName) const {
 QString LoadSkinFont() {
     // The font folder stands beside the skin folder, in the build tree and when installed.
     const QString path = QDir::cleanPath(Skin::Instance().Folder() + "/../" + kSkinFontPath);
+    // Every skinned label asks; the file is read and registered once (each registration would
+    // parse it again and add another copy to the font database).
+    static QHash<QString, QString> loaded;
+    if (const auto known = loaded.constFind(path); known != loaded.constEnd()) {
+        return *known;
+    }
     const int id = QFontDatabase::addApplicationFont(path);
     const QStringList families =
         id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    return families.isEmpty() ? QString(kSkinFontFace) : families.first();
+    const QString family = families.isEmpty() ? QString(kSkinFontFace) : families.first();
+    loaded.insert(path, family);
+    return family;
 }
 
 QFont SkinFont(const QString& face, int pixelHeight, int weight) {

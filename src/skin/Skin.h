@@ -117,8 +117,9 @@ private:
     LoadFailureHandler failureHandler_;
 };
 
-// Adds the skin font file (beside the skin folder) to the program's fonts; silently nothing when it
-// is missing. Returns the family to ask for: the font file's own, else kSkinFontFace.
+// Adds the skin font file (beside the skin folder) to the program's fonts, once per file; silently
+// nothing when it is missing. Returns the family to ask for: the font file's own, else
+// kSkinFontFace.
 QString LoadSkinFont();
 // A font as the controls describe them: a face, a height in pixels and a weight (400 normal).
 QFont SkinFont(const QString& face, int pixelHeight, int weight = 400);
