@@ -6,6 +6,7 @@
 #include "platform/services/PointerSettingsBackend.h"
 #include "profiles/ProfileFile.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QStringList>
 #include <memory>
@@ -50,23 +51,42 @@ ApplyRunner::~ApplyRunner() {
     WaitForAll();
 }
 
-void ApplyRunner::Start(ApplySnapshot snapshot) {
-    if (pending_.fetch_add(1) == 0 && callbacks_.busyChanged) {
+void ApplyRunner::Start(SnapshotSource source) {
+    if (!Busy() && callbacks_.busyChanged) {
         callbacks_.busyChanged(true);
     }
-    auto shared = std::make_shared<ApplySnapshot>(std::move(snapshot));
-    pool_.start([this, shared] {
-        Run(*shared);
-        Post([this] {
-            if (pending_.fetch_sub(1) == 1 && callbacks_.busyChanged) {
-                callbacks_.busyChanged(false);
-            }
-        });
+    queued_.push_back(std::move(source));
+    if (!running_) {
+        RunNext();
+    }
+}
+
+void ApplyRunner::RunNext() {
+    running_ = true;
+    auto snapshot = std::make_shared<ApplySnapshot>(queued_.front()());
+    queued_.pop_front();
+    pool_.start([this, snapshot] {
+        Run(*snapshot);
+        Post([this] { Finished(); });
     });
 }
 
+void ApplyRunner::Finished() {
+    running_ = false;
+    if (!queued_.empty()) {
+        RunNext();
+    } else if (callbacks_.busyChanged) {
+        callbacks_.busyChanged(false);
+    }
+}
+
 void ApplyRunner::WaitForAll() {
-    pool_.waitForDone();
+    while (running_) {
+        pool_.waitForDone();
+        // The run's reports and its end were posted to this thread; taken here, the end starts
+        // the next queued run.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
 }
 
 void ApplyRunner::Run(ApplySnapshot& snapshot) {

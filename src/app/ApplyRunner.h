@@ -8,8 +8,8 @@
 #include <QString>
 #include <QThreadPool>
 #include <array>
-#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,7 +24,8 @@ class PointerSettingsBackend;
 std::mutex& ApplyLock();
 
 // Everything one Apply writes, copied on the user-interface thread after the pages were stored,
-// so the worker never touches a widget or a record the window keeps editing.
+// when that Apply starts, so the worker never touches a widget or a record the window keeps
+// editing.
 struct ApplySnapshot {
     std::array<Profile, 5> profiles;
     std::uint8_t currentSlot = 0;
@@ -54,19 +55,27 @@ public:
         std::function<void(const std::vector<UnwrittenProfile>&)> profilesNotWritten;
     };
 
+    // Makes the snapshot of one Apply.
+    using SnapshotSource = std::function<ApplySnapshot()>;
+
     ApplyRunner(DeviceLink& link, PointerSettingsBackend& pointerSettings);
     // Waits for queued and running Applies.
     ~ApplyRunner() override;
 
     void SetCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
-    // Returns at once; the Apply runs after every earlier one.
-    void Start(ApplySnapshot snapshot);
+    // Returns at once; the Apply runs after every earlier one. Its snapshot is taken on this
+    // thread when it starts, not now: what the user changed while an earlier Apply ran (a rename,
+    // an import) is what gets written.
+    void Start(SnapshotSource source);
     // An Apply is queued or running: the poll must not talk to the mouse or switch profiles.
-    bool Busy() const { return pending_.load() > 0; }
-    // Blocks until no Apply is queued or running.
+    bool Busy() const { return running_ || !queued_.empty(); }
+    // Blocks until no Apply is queued or running; the reports of the runs that ended are made.
     void WaitForAll();
 
 private:
+    // Takes the first queued snapshot and hands it to the worker.
+    void RunNext();
+    void Finished();
     void Run(ApplySnapshot& snapshot);
     void ReportMouseNotFound();
     void ReportNotWritten(std::vector<UnwrittenProfile> profiles);
@@ -75,7 +84,9 @@ private:
     DeviceLink& link_;
     PointerSettingsBackend& pointerSettings_;
     Callbacks callbacks_;
-    std::atomic<int> pending_{0};
+    // Both only touched on the thread that made the runner.
+    std::deque<SnapshotSource> queued_;
+    bool running_ = false;
     QThreadPool pool_;
 };
 

@@ -68,6 +68,8 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
 }
 
 CRavoDlg::~CRavoDlg() {
+    // Queued Applies still run, but the window that would report on them is going.
+    applies_.SetCallbacks({});
     applies_.WaitForAll();
     tray_.reset();
     if (macroPage_ != nullptr) {
@@ -552,14 +554,17 @@ void CRavoDlg::ResetToDefault() {
 }
 
 void CRavoDlg::StartApply() {
-    StorePages();
-    ApplySnapshot snapshot{.currentSlot = currentProfile_->slot,
-                           .pointerSettings = ApplyWindowsMouseSettings(*currentProfile_),
-                           .macros = macroPage_->Macros().Snapshot()};
-    for (int i = 0; i < kProfileCount; ++i) {
-        snapshot.profiles[i] = *profiles_[i];
-    }
-    applies_.Start(std::move(snapshot));
+    // Taken when the Apply starts, which is now unless an earlier one still runs.
+    applies_.Start([this] {
+        StorePages();
+        ApplySnapshot snapshot{.currentSlot = currentProfile_->slot,
+                               .pointerSettings = ApplyWindowsMouseSettings(*currentProfile_),
+                               .macros = macroPage_->Macros().Snapshot()};
+        for (int i = 0; i < kProfileCount; ++i) {
+            snapshot.profiles[i] = *profiles_[i];
+        }
+        return snapshot;
+    });
 }
 
 void CRavoDlg::ShowApplyProgress(bool busy) {

@@ -258,6 +258,23 @@ TEST_F(MainWindowTest, TwoQuickAppliesRunOneAfterTheOther) {
     EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(MainWindowTest, AQueuedApplyWritesTheRecordsAsTheyAreWhenItStarts) {
+    TestMainWindow& main = Open();
+    std::unique_lock holdApplies(ApplyLock()); // the first Apply waits for it
+    SendCommand(&main, CRavoDlg::kApplyButtonId);
+    SendCommand(&main, CRavoDlg::kApplyButtonId);
+    // Done while the second Apply waits, as a rename or an import would.
+    main.CurrentProfile().name = u"Renamed";
+    holdApplies.unlock();
+    FinishApplies();
+
+    Profile saved = CreateProfileRecord(0, ProfileFolder());
+    ASSERT_TRUE(LoadProfile(ProfileFolder() + "/Default1.profile", saved));
+    EXPECT_EQ(saved.name, u"Renamed");
+    EXPECT_EQ(mouse.GetMemory().images[0], BuildConfigImage(saved));
+    EXPECT_TRUE(warnings.empty());
+}
+
 // Answers the next modal pop-up with result.
 void AnswerNextPopup(int result) {
     QTimer::singleShot(0, [result] {
