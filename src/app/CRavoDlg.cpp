@@ -30,6 +30,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 namespace torvik {
 
@@ -342,9 +343,19 @@ void CRavoDlg::OnDeviceChange(const DeviceEvent& event) {
 }
 
 void CRavoDlg::OpenArrivedMouse() {
-    if (link_.deviceOpen() || !link_.OpenDevice()) {
+    // Opened meanwhile by a tray click or an Apply, it still needs its version read.
+    if (!link_.deviceOpen() && !link_.OpenDevice()) {
         return;
     }
+    // A running Apply owns the mouse until it ends; the version is read then.
+    if (applies_.Busy()) {
+        versionAfterApply_ = true;
+        return;
+    }
+    ReadArrivedVersion();
+}
+
+void CRavoDlg::ReadArrivedVersion() {
     std::uint16_t version = 0;
     if (ReadDeviceInfo(link_, version) != CommandStatus::Done) {
         supportPage_->SetFirmwareText(kNoFirmwareVersion);
@@ -573,6 +584,9 @@ void CRavoDlg::ShowApplyProgress(bool busy) {
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();
+        if (std::exchange(versionAfterApply_, false) && link_.deviceOpen()) {
+            ReadArrivedVersion();
+        }
     }
 }
 

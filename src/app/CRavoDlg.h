@@ -127,6 +127,8 @@ private:
     void BuildPages();
     void StorePages();
     void OpenArrivedMouse();
+    // Shows the arrived mouse's firmware version, and the update dialog for an old one.
+    void ReadArrivedVersion();
     void SetMenuTopmost(bool topmost);
     void ImportProfileInto(int index);
     void ExportProfileOf(int index);
@@ -152,6 +154,7 @@ private:
     QBasicTimer pollTimer_; // timer 1
     std::uint8_t lastActiveSlot_ = kNoActiveSlot;
     bool lastFirmwareOutOfDate_ = false;
+    bool versionAfterApply_ = false; // a mouse arrived while an Apply ran
     std::chrono::milliseconds arrivalPause_;
     ApplyRunner applies_;
 };

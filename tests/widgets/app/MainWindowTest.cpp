@@ -145,26 +145,60 @@ TEST_F(MainWindowTest, UnplugAndReplugFollowTheMatchingDevice) {
     mouse.Plug();
     main.SetArrivalPause(std::chrono::milliseconds(300));
     main.OnDeviceChange({DeviceEvent::Kind::Arrival, path});
-    QTest::qWait(100);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(link.deviceOpen()) << "the mouse is left to settle first";
-    QTest::qWait(400);
+    QTRY_COMPARE_WITH_TIMEOUT(main.SupportPageDialog()->FirmwareText(), QString("3.92"), 10000);
     EXPECT_TRUE(link.deviceOpen());
-    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "3.92");
     EXPECT_TRUE(main.FirmwareDialog()->isVisible());
 }
 
-TEST_F(MainWindowTest, ArrivalWithAFailingReadShowsNoVersion) {
-    mouse.Unplug();
+// What the window shows for a mouse that arrives after the support page said "-.--" or a version.
+enum class ArrivalCase {
+    OpenedMeanwhile, // something opened the mouse during the pause (a tray click)
+    DuringAnApply,   // an Apply opened it and is still writing
+    FailingRead,     // the read fails: whatever was shown goes
+};
+
+class Arrival : public MainWindowTest, public testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(Arrival, ReadsTheVersionOfEveryArrival) {
+    const ArrivalCase c = GetParam();
+    if (c != ArrivalCase::FailingRead) {
+        mouse.Unplug();
+    }
     TestMainWindow& main = Open();
-    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--");
+    const QString before = main.SupportPageDialog()->FirmwareText();
+    ASSERT_EQ(before, c == ArrivalCase::FailingRead ? "3.93" : "-.--");
     mouse.Plug();
-    mouse.FailTransfers(100, TransportError::Other);
+    std::unique_lock holdApplies(ApplyLock(), std::defer_lock);
+    switch (c) {
+    case ArrivalCase::OpenedMeanwhile:
+        ASSERT_TRUE(link.OpenDevice());
+        break;
+    case ArrivalCase::DuringAnApply:
+        holdApplies.lock();
+        SendCommand(&main, CRavoDlg::kApplyButtonId);
+        break;
+    case ArrivalCase::FailingRead:
+        mouse.FailTransfers(100, TransportError::Other);
+        break;
+    }
     main.SetArrivalPause(std::chrono::milliseconds(0));
     main.OnDeviceChange({DeviceEvent::Kind::Arrival, "x22D4 1316"});
-    QTest::qWait(50);
-    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--");
+    if (c == ArrivalCase::DuringAnApply) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), before) << "read while writing";
+        holdApplies.unlock();
+        FinishApplies();
+    }
+    const QString expected = c == ArrivalCase::FailingRead ? "-.--" : "3.93";
+    QTRY_COMPARE_WITH_TIMEOUT(main.SupportPageDialog()->FirmwareText(), expected, 10000);
     EXPECT_FALSE(main.FirmwareDialog()->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, Arrival,
+                         testing::Values(ArrivalCase::OpenedMeanwhile, ArrivalCase::DuringAnApply,
+                                         ArrivalCase::FailingRead));
 
 // Apply, OK and Reset against firmware 392 (too old), 393 and a mouse whose read fails.
 struct FirmwareCase {
