@@ -8,6 +8,7 @@
 #include "platform/services/InputHooks.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "platform/services/SingleInstance.h"
+#include "profiles/ProgramVersion.h"
 #include "skin/Skin.h"
 #include "skin/WarningMessage.h"
 
@@ -30,6 +31,10 @@ int CRavoApp::Run() {
     }
     if (options->help) {
         std::cout << kProgramUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "torvik " << kProgramVersion << "\n";
         return 0;
     }
     if (options->renderPagesFolder) {

@@ -11,6 +11,10 @@ std::optional<ProgramOptions> ProgramOptions::Parse(const std::vector<std::strin
             options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
         std::optional<std::string>* target = arg == "--device"         ? &options.device
                                              : arg == "--render-pages" ? &options.renderPagesFolder
                                                                        : nullptr;

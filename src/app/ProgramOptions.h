@@ -6,11 +6,13 @@
 
 namespace torvik {
 
-// The GUI's command line: torvik [--device hidraw|sim:PATH] [--render-pages OUT_DIR] [--help].
+// The GUI's command line: torvik [--device hidraw|sim:PATH] [--render-pages OUT_DIR] [--help]
+// [--version].
 struct ProgramOptions {
     std::optional<std::string> device;
     std::optional<std::string> renderPagesFolder;
     bool help = false;
+    bool version = false;
 
     // Nothing, with the reason in error, for an unknown option or a missing value.
     static std::optional<ProgramOptions> Parse(const std::vector<std::string>& args,
@@ -19,6 +21,7 @@ struct ProgramOptions {
 
 inline constexpr const char* kProgramUsage =
     "usage: torvik [--device hidraw|sim:PATH] [--render-pages OUT_DIR]\n"
+    "       torvik --version\n"
     "\n"
     "  --device          how to reach the mouse (default: $TORVIK_DEVICE, else hidraw)\n"
     "  --render-pages    draw the main window with each page and every pop-up into PNG files\n"

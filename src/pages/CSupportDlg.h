@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/PageDialog.h"
+#include "profiles/ProgramVersion.h"
 
 #include <array>
 #include <cstdint>
@@ -12,7 +13,6 @@ class CVixButton;
 class CVixStatic;
 class DeviceLink;
 
-inline constexpr const char* kProgramVersion = "1.44";
 inline constexpr const char* kNoFirmwareVersion = "-.--";
 
 // The support page: links to the maker's help and download pages, and the program's and the

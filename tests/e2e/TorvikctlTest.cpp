@@ -2,6 +2,7 @@
 #include "TestFiles.h"
 #include "device/ConfigImage.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/ProgramVersion.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -127,6 +128,16 @@ TEST(Torvikctl, EveryCommandHasHelp) {
         EXPECT_THAT(result.out, HasSubstr(std::string("usage: torvikctl ") + command));
     }
     EXPECT_THAT(Ctl({"--help"}).out, HasSubstr("new-profile"));
+}
+
+TEST(Torvikctl, ProgramsPrintTheirVersion) {
+    const std::pair<const char*, std::string> programs[] = {{TORVIKCTL, "torvikctl"},
+                                                            {TORVIK, "torvik"}};
+    for (const auto& [program, name] : programs) {
+        const test::ProcessResult result = test::RunProcess(program, {"--version"});
+        EXPECT_EQ(result.exitCode, 0) << name;
+        EXPECT_EQ(result.out, name + " " + kProgramVersion + "\n");
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "MouseCommands.h"
 #include "ProfileCommands.h"
+#include "profiles/ProgramVersion.h"
 
 #include <functional>
 #include <iostream>
@@ -45,7 +46,8 @@ const std::map<std::string, CommandEntry>& Commands() {
 }
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: torvikctl [--device hidraw|sim:PATH] COMMAND [ARGS...]\n\ncommands:\n";
+    out << "usage: torvikctl [--device hidraw|sim:PATH] COMMAND [ARGS...]\n"
+           "       torvikctl --version\n\ncommands:\n";
     for (const auto& [name, command] : Commands()) {
         out << "  " << name << std::string(14 - name.size(), ' ') << command.summary << "\n";
     }
@@ -92,6 +94,10 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         PrintUsage(std::cout);
+        return torvikctl::kExitOk;
+    }
+    if (args[0] == "--version") {
+        std::cout << "torvikctl " << torvik::kProgramVersion << "\n";
         return torvikctl::kExitOk;
     }
     const auto command = Commands().find(args[0]);
