@@ -568,6 +568,8 @@ void CRavoDlg::StartApply() {
     // Taken when the Apply starts, which is now unless an earlier one still runs.
     applies_.Start([this] {
         StorePages();
+        // The saved names are the names the window goes on showing and copying.
+        macroPage_->MakeMacroNamesUnique();
         ApplySnapshot snapshot{.currentSlot = currentProfile_->slot,
                                .pointerSettings = ApplyWindowsMouseSettings(*currentProfile_),
                                .macros = macroPage_->Macros().Snapshot()};

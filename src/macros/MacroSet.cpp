@@ -137,27 +137,33 @@ void MacroSet::LoadMacros() {
     }
 }
 
-std::string MacroSet::MakeUniqueMacroFileName(CMacro& macro, const std::string& folder) {
-    const std::string stem = SafeFileName(macro.name);
-    std::string ones;
-    while (Exists(folder + "/" + stem + ones + kMacroFileExtension)) {
-        ones += '1';
-        macro.name += u'1';
-        if (owner_)
-            owner_->Repaint();
+std::vector<std::string> MacroSet::MakeNamesUnique() {
+    std::vector<std::string> fileNames;
+    fileNames.reserve(macros_.size());
+    for (const auto& macro : macros_) {
+        const std::string stem = SafeFileName(macro->name);
+        std::string ones;
+        while (std::find(fileNames.begin(), fileNames.end(), stem + ones + kMacroFileExtension) !=
+               fileNames.end()) {
+            ones += '1';
+            macro->name += u'1';
+            if (owner_)
+                owner_->Repaint();
+        }
+        fileNames.push_back(stem + ones + kMacroFileExtension);
     }
-    return stem + ones + kMacroFileExtension;
+    return fileNames;
 }
 
 bool MacroSet::WriteAll(const std::string& staging, const std::string& folder) {
     // The list names the files where they will be once the staging folder is switched in.
+    const std::vector<std::string> fileNames = MakeNamesUnique();
     std::vector<std::string> paths;
     paths.reserve(macros_.size());
-    for (const auto& macro : macros_) {
-        const std::string fileName = MakeUniqueMacroFileName(*macro, staging);
-        if (!writer_(staging + "/" + fileName, WriteMacroFile(*macro)))
+    for (std::size_t i = 0; i < macros_.size(); ++i) {
+        if (!writer_(staging + "/" + fileNames[i], WriteMacroFile(*macros_[i])))
             return false;
-        paths.push_back(folder + "/" + fileName);
+        paths.push_back(folder + "/" + fileNames[i]);
     }
     return writer_(staging + "/" + kMacroListFileName, BuildMacroList(paths));
 }

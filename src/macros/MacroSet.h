@@ -55,10 +55,12 @@ public:
     // shorter than 4 characters.
     bool SaveMacros();
 
-    // Appends "1" to the macro's name while its file name is taken in folder; returns the file
-    // name. The file name is the name made safe, plus the "1"s, plus ".macro": it never leaves
-    // folder, and every "1" changes it even when the safe name was cut short.
-    std::string MakeUniqueMacroFileName(CMacro& macro, const std::string& folder);
+    // Gives each macro the name its file gets in a save and returns those file names, in order:
+    // a "1" is added to a name while an earlier macro's file name is the same. A file name is the
+    // name made safe, plus the "1"s, plus ".macro": it never leaves the folder, and every "1"
+    // changes it even when the safe name was cut short. Called before a save is copied for
+    // another thread, so that the names shown and copied into profiles are the names saved.
+    std::vector<std::string> MakeNamesUnique();
 
     // A deep copy for a save or copy on another thread: no owner, so nothing reaches the control.
     MacroSet Snapshot() const;

@@ -77,6 +77,13 @@ bool CMacroSettingsDlg::SaveMacros() {
     return Macros().SaveMacros();
 }
 
+void CMacroSettingsDlg::MakeMacroNamesUnique() {
+    Macros().MakeNamesUnique();
+    for (const std::unique_ptr<CMacro>& macro : Macros().Macros()) {
+        list_->SetRowText(macro->id, QString::fromStdU16String(macro->name));
+    }
+}
+
 void CMacroSettingsDlg::CutPictures(int state) {
     const SkinFamily family = SkinFamily::MacroPage;
     for (SkinnedButton* button : std::initializer_list<SkinnedButton*>{

@@ -41,6 +41,9 @@ public:
     bool IsRecording() const;
     // False when the macros could not be saved; the files on disk are then unchanged.
     bool SaveMacros();
+    // Gives the macros, and their rows, the names a save gives their files ("Fire", "Fire1"),
+    // before the set is copied for a save elsewhere.
+    void MakeMacroNamesUnique();
     // After a macro is deleted the mouse page stores its bindings into the current profile and
     // loads them back, so a button bound to it falls back at once.
     void SetBindingsRefresh(std::function<void()> refresh) {

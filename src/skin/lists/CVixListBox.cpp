@@ -58,6 +58,15 @@ void CVixListBox::SetScrollImages(ScrollImages images) {
     PlaceScrollBar(*scrollBar_, std::move(images), kRowHeight);
 }
 
+void CVixListBox::SetRowText(std::int32_t id, const QString& text) {
+    for (CBoxItem& row : rows_) {
+        if (row.id == id && row.text != text) {
+            row.text = text;
+            update();
+        }
+    }
+}
+
 const CBoxItem* CVixListBox::SelectedRow() const {
     const auto found =
         std::find_if(rows_.begin(), rows_.end(), [](const CBoxItem& row) { return row.selected; });

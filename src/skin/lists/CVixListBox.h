@@ -60,6 +60,8 @@ public:
     // selection.
     void DeleteSelectedRow();
 
+    // Shows a new name on the macro's row; nothing when no row has the id.
+    void SetRowText(std::int32_t id, const QString& text);
     // The first selected row, or null.
     const CBoxItem* SelectedRow() const;
     const std::vector<CBoxItem>& Rows() const { return rows_; }

@@ -154,8 +154,13 @@ TEST_F(MacroWindowTest, TwoMacrosOfOneNameAreSavedApartAndBothComeBack) {
     const DataStream list = BuildMacroList(paths);
     WriteBytes(MacroFolder() + "/macroList.dat", {list.Bytes().begin(), list.Bytes().end()});
 
-    Open();
+    TestMainWindow& main = Open();
     ASSERT_EQ(ListRows(*window->MacroPageDialog()), (Rows{{"Fire", 16}, {"Fire", 17}}));
+    // An Apply saves them apart, and the window goes on with the saved names.
+    SendCommand(&main, CRavoDlg::kApplyButtonId);
+    FinishApplies();
+    EXPECT_EQ(ListRows(*window->MacroPageDialog()), (Rows{{"Fire", 16}, {"Fire1", 17}}));
+    EXPECT_EQ(window->MacroPageDialog()->CopyMacroForProfile(17)->name, u"Fire1");
     window.reset();
     EXPECT_EQ(FilesIn(MacroFolder()),
               (std::set<std::string>{"Fire.macro", "Fire1.macro", "macroList.dat"}));
