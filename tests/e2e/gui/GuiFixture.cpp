@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QRect>
+#include <QtGlobal>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,10 @@ std::string Tail(const std::string& path, std::size_t from) {
 
 void TorvikGui::SetUp() {
     if (!VirtualDisplay::Available()) {
+        // scripts/test installs Xvfb: there a missing one is a failure, never a silent skip.
+        if (qEnvironmentVariableIsSet("TORVIK_REQUIRE_XVFB")) {
+            FAIL() << "Xvfb is not installed";
+        }
         GTEST_SKIP() << "Xvfb is not installed";
     }
     display = std::make_unique<VirtualDisplay>(kScreenWidth, kScreenHeight);

@@ -134,8 +134,12 @@ TEST_F(TorvikGui, ApplyWithoutTheMouseWarnsAndWritesAgainOnceItIsBack) {
     x->Key(box->id, "Return");
     EXPECT_TRUE(x->WaitUntilGone(kMessageBox, 3s)) << "Enter closes the message";
 
+    const std::size_t unplugged = ReadLines(trace).size();
     ASSERT_EQ(SimCtl("plug").exitCode, 0);
-    std::this_thread::sleep_for(1500ms); // the program gives an arriving mouse 900 ms
+    // After its pause the program reads the arrived mouse's version.
+    ASSERT_GE(WaitForLine(trace, unplugged, {" get 0x60 cmd=0x02 ", "status=1"}, 10s), 0)
+        << "the program did not take the mouse back; trace:\n"
+        << Tail(trace, unplugged);
     const std::size_t before = ReadLines(trace).size();
     ClickInWindow(kApplyButton);
     const int answer = WaitForSelectAnswer(before);
