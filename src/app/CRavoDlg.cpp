@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QSocketNotifier>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
 #include <utility>
@@ -419,7 +420,7 @@ bool CRavoDlg::OnSysCommand(int wParam, qintptr lParam) {
         if (lParam == TrayIcon::kConfigMouseItem) {
             OnTrayClick();
         } else if (lParam == TrayIcon::kExitItem) {
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            EndProgram();
         }
         return true;
     }
@@ -453,8 +454,26 @@ void CRavoDlg::paintEvent(QPaintEvent* event) {
 void CRavoDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (macroPage_ == nullptr || !macroPage_->IsRecording()) {
-        hide();
+        LeaveWindow();
     }
+}
+
+void CRavoDlg::LeaveWindow() {
+    hide();
+    // Checked each time: a tray host may have gone since the start. Without one nothing could
+    // bring the window back or reach "Exit"; ending saves the macros and finishes the Applies,
+    // and starting the program again brings it back.
+    if (!TrayAvailable()) {
+        EndProgram();
+    }
+}
+
+bool CRavoDlg::TrayAvailable() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void CRavoDlg::EndProgram() {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void CRavoDlg::OnProfileMenuItem(int profileIndex, int item) {
@@ -532,11 +551,11 @@ void CRavoDlg::Ok() {
         return;
     }
     StartApply();
-    hide();
+    LeaveWindow();
 }
 
 void CRavoDlg::Cancel() {
-    hide();
+    LeaveWindow();
 }
 
 void CRavoDlg::ResetToDefault() {

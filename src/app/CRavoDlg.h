@@ -109,6 +109,10 @@ protected:
     virtual ProfilePage* CreateProfilePage(Page page);
     // The poll only runs while the window is the active window.
     virtual bool IsInFront() const;
+    // Whether the desktop shows tray icons now: the hidden window's only way back and to "Exit".
+    virtual bool TrayAvailable() const;
+    // Ends the program (from the event loop, so the caller returns first).
+    virtual void EndProgram();
 
     bool OnCommand(int controlId) override;
     bool OnSysCommand(int wParam, qintptr lParam) override;
@@ -126,6 +130,9 @@ private:
     void EnableProfileButton(int index, bool enabled);
     void BuildPages();
     void StorePages();
+    // Cancel, OK and the close box: into the tray, or, on a desktop without one, the end of the
+    // program with everything saved.
+    void LeaveWindow();
     void OpenArrivedMouse();
     // Shows the arrived mouse's firmware version, and the update dialog for an old one.
     void ReadArrivedVersion();

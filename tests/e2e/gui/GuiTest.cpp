@@ -46,6 +46,7 @@ std::string SpeedOf(int profile) {
 
 TEST_F(TorvikGui, SecondStartShowsTheHiddenWindowAndEndsWithoutOne) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTray()); // the window hides only where a tray can bring it back
     ASSERT_NO_FATAL_FAILURE(StartTorvik());
     ClickInWindow(kCancelButton);
     ASSERT_TRUE(x->WaitUntilGone(kMainWindow, 3s)) << "Cancel hides the window";
@@ -94,6 +95,7 @@ TEST_F(TorvikGui, ApplyWritesTheFiveProfilesIntoTheMouseAndSelectsTheShownOne) {
 TEST_F(TorvikGui, WindowFollowsTheMouseProfileButtonOnlyWhileInFront) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     ASSERT_NO_FATAL_FAILURE(WriteProfiles());
+    ASSERT_NO_FATAL_FAILURE(StartTray());
     ASSERT_NO_FATAL_FAILURE(StartTorvik());
     ASSERT_TRUE(WaitForPointerApplies(1, kPollWait)) << "the window never polled the mouse";
     const QImage before = SaveScreenshot("-before");
@@ -186,6 +188,17 @@ TEST_F(TorvikGui, TrayIconShowsTheWindowAndItsMenuExitEndsTheProgram) {
     ASSERT_FALSE(torvik->Running()) << "\"Exit\" did not end the program";
     EXPECT_EQ(torvik->Stop(), 0);
     EXPECT_TRUE(std::filesystem::exists(macroList)) << "the macros are saved at exit";
+}
+
+TEST_F(TorvikGui, WithoutATrayLeavingTheWindowEndsTheProgramWithTheMacrosSaved) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    ASSERT_FALSE(std::filesystem::exists(macroList)) << "nothing saved the macros yet";
+    ClickInWindow(kCancelButton);
+    ASSERT_TRUE(WaitUntil([&] { return !torvik->Running(); }, 10s))
+        << "Cancel without a tray left the program running with no way back";
+    EXPECT_EQ(torvik->Stop(), 0);
+    EXPECT_TRUE(std::filesystem::exists(macroList)) << "the macros are saved at the end";
 }
 
 } // namespace

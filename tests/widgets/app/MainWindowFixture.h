@@ -82,6 +82,12 @@ protected:
         return new RecordingPage(this, kNames[page], log);
     }
     bool IsInFront() const override { return inFront; }
+    bool TrayAvailable() const override { return trayAvailable; }
+    void EndProgram() override { ++endRequests; }
+
+public:
+    bool trayAvailable = true;
+    int endRequests = 0;
 };
 
 class MainWindowTest : public testing::Test {

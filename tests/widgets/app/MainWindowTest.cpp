@@ -309,6 +309,41 @@ TEST_F(MainWindowTest, AQueuedApplyWritesTheRecordsAsTheyAreWhenItStarts) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// Leaving the window with Cancel, OK or the close box, with or without a tray to come back from.
+struct LeaveCase {
+    const char* name;
+    int buttonId; // 0: the close box
+    bool trayAvailable;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LeaveWindow : public MainWindowTest, public testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveWindow, HidesIntoTheTrayOrEndsTheProgramWithoutOne) {
+    const LeaveCase& c = GetParam();
+    TestMainWindow& main = Open();
+    main.trayAvailable = c.trayAvailable;
+    if (c.buttonId == 0) {
+        main.close();
+    } else {
+        SendCommand(&main, c.buttonId);
+    }
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(main.endRequests, c.trayAvailable ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeaveWindow,
+    testing::Values(LeaveCase{"CancelIntoTheTray", CRavoDlg::kCancelButtonId, true},
+                    LeaveCase{"CancelWithoutATray", CRavoDlg::kCancelButtonId, false},
+                    LeaveCase{"OkWithoutATray", CRavoDlg::kOkButtonId, false},
+                    LeaveCase{"CloseBoxIntoTheTray", 0, true},
+                    LeaveCase{"CloseBoxWithoutATray", 0, false}),
+    [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
 // Answers the next modal pop-up with result.
 void AnswerNextPopup(int result) {
     QTimer::singleShot(0, [result] {
