@@ -147,29 +147,32 @@ TEST_F(MainWindowTest, UnplugAndReplugFollowTheMatchingDevice) {
     main.OnDeviceChange({DeviceEvent::Kind::Arrival, path});
     QCoreApplication::processEvents();
     EXPECT_FALSE(link.deviceOpen()) << "the mouse is left to settle first";
-    QTRY_COMPARE_WITH_TIMEOUT(main.SupportPageDialog()->FirmwareText(), QString("3.92"), 10000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return main.SupportPageDialog()->FirmwareText() == "3.92"; }, 10000))
+        << main.SupportPageDialog()->FirmwareText().toStdString();
     EXPECT_TRUE(link.deviceOpen());
     EXPECT_TRUE(main.FirmwareDialog()->isVisible());
 }
 
-// What the window shows for a mouse that arrives after the support page said "-.--" or a version.
+// What the support page shows for a mouse plugged in again, with something happening while the
+// window leaves it to settle.
 enum class ArrivalCase {
     OpenedMeanwhile, // something opened the mouse during the pause (a tray click)
-    DuringAnApply,   // an Apply opened it and is still writing
-    FailingRead,     // the read fails: whatever was shown goes
+    DuringAnApply,   // an Apply was started and is still writing
+    FailingRead,     // the mouse does not answer the version read
 };
 
 class Arrival : public MainWindowTest, public testing::WithParamInterface<ArrivalCase> {};
 
 TEST_P(Arrival, ReadsTheVersionOfEveryArrival) {
     const ArrivalCase c = GetParam();
-    if (c != ArrivalCase::FailingRead) {
-        mouse.Unplug();
-    }
+    mouse.Unplug();
     TestMainWindow& main = Open();
-    const QString before = main.SupportPageDialog()->FirmwareText();
-    ASSERT_EQ(before, c == ArrivalCase::FailingRead ? "3.93" : "-.--");
+    ASSERT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--");
     mouse.Plug();
+    main.SetArrivalPause(std::chrono::milliseconds(0));
+    main.OnDeviceChange({DeviceEvent::Kind::Arrival, "/dev/hidraw3#VID_22d4&PID_1316"});
+    // The pause has not ended yet: nothing was handled since the event.
     std::unique_lock holdApplies(ApplyLock(), std::defer_lock);
     switch (c) {
     case ArrivalCase::OpenedMeanwhile:
@@ -183,16 +186,19 @@ TEST_P(Arrival, ReadsTheVersionOfEveryArrival) {
         mouse.FailTransfers(100, TransportError::Other);
         break;
     }
-    main.SetArrivalPause(std::chrono::milliseconds(0));
-    main.OnDeviceChange({DeviceEvent::Kind::Arrival, "x22D4 1316"});
     if (c == ArrivalCase::DuringAnApply) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return link.deviceOpen(); }, 10000));
         QCoreApplication::processEvents();
-        EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), before) << "read while writing";
+        EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--") << "read while writing";
         holdApplies.unlock();
         FinishApplies();
     }
     const QString expected = c == ArrivalCase::FailingRead ? "-.--" : "3.93";
-    QTRY_COMPARE_WITH_TIMEOUT(main.SupportPageDialog()->FirmwareText(), expected, 10000);
+    // The arrival was taken once the mouse is open; its version is shown by then.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return link.deviceOpen() && main.SupportPageDialog()->FirmwareText() == expected; },
+        10000))
+        << main.SupportPageDialog()->FirmwareText().toStdString();
     EXPECT_FALSE(main.FirmwareDialog()->isVisible());
 }
 

@@ -291,17 +291,18 @@ TEST_F(SensorPage, TheEntryCheckRunsWhileShownAndSettlesALoadWhileHidden) {
     profile.definedModeValue = 45;
     page->LoadProfile(profile);
     EXPECT_EQ(Entry().text(), "45") << "shown as loaded";
-    QTRY_VERIFY_WITH_TIMEOUT(!page->EditCheckRunning(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->EditCheckRunning(); }, 10000));
     EXPECT_EQ(Entry().text(), "30");
     EXPECT_EQ(Stored().definedModeValue, 30);
 
     page->show();
     EXPECT_TRUE(page->EditCheckRunning());
     Entry().setText("-99");
-    QTRY_COMPARE_WITH_TIMEOUT(Entry().text(), QString("-30"), 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Entry().text() == "-30"; }, 10000))
+        << Entry().text().toStdString();
     EXPECT_TRUE(page->EditCheckRunning()) << "keeps watching the typing";
     page->hide();
-    QTRY_VERIFY_WITH_TIMEOUT(!page->EditCheckRunning(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->EditCheckRunning(); }, 10000));
 }
 
 struct QualityCase : NamedCase {
