@@ -589,7 +589,8 @@ void CRavoDlg::StartApply() {
         StorePages();
         // The saved names are the names the window goes on showing and copying.
         macroPage_->MakeMacroNamesUnique();
-        ApplySnapshot snapshot{.currentSlot = currentProfile_->slot,
+        ApplySnapshot snapshot{.profiles = {},
+                               .currentSlot = currentProfile_->slot,
                                .pointerSettings = ApplyWindowsMouseSettings(*currentProfile_),
                                .macros = macroPage_->Macros().Snapshot()};
         for (int i = 0; i < kProfileCount; ++i) {

@@ -88,7 +88,8 @@ bool IsEnter(const QKeyEvent& event) {
 } // namespace
 
 CColorSettingsDlg::CColorSettingsDlg(QWidget* parent)
-    : ProfilePage(parent, SkinFamily::LightingBackground) {
+    : ProfilePage(parent, SkinFamily::LightingBackground),
+      componentCheck_(*this, kComponentCheckPeriod, [this] { CheckComponents(); }) {
     for (std::size_t i = 0; i < zoneSwitch_.size(); ++i) {
         zoneSwitch_[i] = AddControl<CVixButton>(this, kZoneSwitchIds[i], kZoneSwitchRects[i]);
     }
@@ -265,7 +266,7 @@ bool CColorSettingsDlg::OnSysCommand(int wParam, qintptr lParam) {
         return true;
     }
     if (IndexOf(kComponentIds, wParam) >= 0 && lParam == kEditChanged) {
-        StartComponentCheck();
+        componentCheck_.Start();
         return true;
     }
     return false;
@@ -381,27 +382,14 @@ void CColorSettingsDlg::CheckComponents() {
     }
 }
 
-void CColorSettingsDlg::StartComponentCheck() {
-    if (!componentTimer_.isActive()) {
-        componentTimer_.start(static_cast<int>(kComponentCheckPeriod.count()), this);
-    }
-}
-
 void CColorSettingsDlg::showEvent(QShowEvent* event) {
     ProfilePage::showEvent(event);
-    StartComponentCheck();
+    componentCheck_.Start();
 }
 
 void CColorSettingsDlg::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != componentTimer_.timerId()) {
+    if (!componentCheck_.OnTimer(*event)) {
         ProfilePage::timerEvent(event);
-        return;
-    }
-    CheckComponents();
-    // Hidden, the check only runs once for an entry changed meanwhile (a load, a grid colour),
-    // so that the page stores what it would have after the tick.
-    if (!isVisible()) {
-        componentTimer_.stop();
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "pages/EntryCheck.h"
 #include "pages/PageDialog.h"
 #include "pages/lighting/CVixMouseStatic.h"
 
-#include <QBasicTimer>
 #include <QString>
 #include <array>
 #include <chrono>
@@ -64,7 +64,7 @@ public:
     // One tick of the component entries' check: cuts bad entries and passes a changed colour on.
     void CheckComponents();
     // The check runs while the page is shown; hidden, only once after an entry changed.
-    bool ComponentCheckRunning() const { return componentTimer_.isActive(); }
+    bool ComponentCheckRunning() const { return componentCheck_.Running(); }
 
 protected:
     void CutPictures(int state) override;
@@ -89,7 +89,6 @@ private:
     void ChooseGridColor(int index);
     // Current and saved colour of the zone.
     void SetZoneColor(CVixMouseStatic::Zone zone, QRgb argb);
-    void StartComponentCheck();
 
     std::array<CVixButton*, 3> zoneSwitch_{};
     std::array<CVixCheckBox*, 4> zoneChecks_{};
@@ -101,7 +100,7 @@ private:
     std::array<CVixEdit*, 3> components_{};
     CVixMouseStatic* preview_;
 
-    QBasicTimer componentTimer_;            // timer 1
+    EntryCheck componentCheck_;             // timer 1
     std::array<QString, 3> componentTexts_; // as seen at the last change
     std::function<Profile*()> currentProfile_;
 };

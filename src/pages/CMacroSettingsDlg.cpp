@@ -158,9 +158,6 @@ bool CMacroSettingsDlg::OnSysCommand(int wParam, qintptr lParam) {
     case kStartRecordingCommand:
         StartRecording();
         return true;
-    case kMenuClosing:
-        SendSysCommand(parentWidget(), kMenuClosing, lParam);
-        return true;
     default:
         return false;
     }

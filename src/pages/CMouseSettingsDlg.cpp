@@ -128,10 +128,6 @@ bool CMouseSettingsDlg::OnCommand(int controlId) {
 }
 
 bool CMouseSettingsDlg::OnSysCommand(int wParam, qintptr lParam) {
-    if (wParam == kMenuClosing) {
-        SendSysCommand(parentWidget(), kMenuClosing, lParam);
-        return true;
-    }
     // Slider values are read when the page is stored; marker hovers mean nothing here.
     return functions_.HandleChoice(wParam, static_cast<int>(lParam));
 }

@@ -61,7 +61,8 @@ void SetLabelText(CVixStatic& label, int value) {
 } // namespace
 
 CSensorDlg::CSensorDlg(QWidget* parent, DeviceLink& link)
-    : ProfilePage(parent, SkinFamily::SensorPage), link_(link) {
+    : ProfilePage(parent, SkinFamily::SensorPage), link_(link),
+      editCheck_(*this, kEditCheckPeriod, [this] { CheckDefinedValue(); }) {
     separate_ = AddControl<CVixCheckBox>(this, kSeparateXYId, kSeparateXYRect);
     definedMode_ = AddControl<CVixCheckBox>(this, kDefinedModeId, kDefinedModeRect);
 
@@ -319,12 +320,9 @@ bool CSensorDlg::OnSysCommand(int wParam, qintptr lParam) {
         return false;
     case kDefinedValueId:
         // A change made while the page is hidden (a load) is still settled on the next tick.
-        if (lParam == kEditChanged && !editCheck_.isActive()) {
-            editCheck_.start(static_cast<int>(kEditCheckPeriod.count()), this);
+        if (lParam == kEditChanged) {
+            editCheck_.Start();
         }
-        return true;
-    case kMenuClosing:
-        SendSysCommand(parentWidget(), kMenuClosing, lParam);
         return true;
     default:
         return false;
@@ -333,18 +331,12 @@ bool CSensorDlg::OnSysCommand(int wParam, qintptr lParam) {
 
 void CSensorDlg::showEvent(QShowEvent* event) {
     ProfilePage::showEvent(event);
-    editCheck_.start(static_cast<int>(kEditCheckPeriod.count()), this);
+    editCheck_.Start();
 }
 
 void CSensorDlg::timerEvent(QTimerEvent* event) {
-    if (event->timerId() != editCheck_.timerId()) {
+    if (!editCheck_.OnTimer(*event)) {
         ProfilePage::timerEvent(event);
-        return;
-    }
-    CheckDefinedValue();
-    // Hidden, the entry changes only by a load: that one change is settled, then the check rests.
-    if (!isVisible()) {
-        editCheck_.stop();
     }
 }
 

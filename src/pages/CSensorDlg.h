@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pages/EntryCheck.h"
 #include "pages/PageDialog.h"
 
-#include <QBasicTimer>
 #include <array>
 #include <chrono>
 
@@ -53,7 +53,7 @@ public:
     // One check of the defined-mode entry (normally every 70 ms): at most "-" and two digits or
     // two digits, no leading zero, a value from -30 to 30.
     void CheckDefinedValue();
-    bool EditCheckRunning() const { return editCheck_.isActive(); }
+    bool EditCheckRunning() const { return editCheck_.Running(); }
 
 protected:
     void CutPictures(int state) override;
@@ -89,8 +89,7 @@ private:
     std::array<CVixStatic*, 3> stepXY_{};
     std::array<CVixStatic*, 3> columns_{};
     bool columnsCut_ = false; // the step columns have their pictures
-    // Runs while the page is shown, and for one tick after the entry changed while hidden.
-    QBasicTimer editCheck_;
+    EntryCheck editCheck_;
 };
 
 } // namespace torvik

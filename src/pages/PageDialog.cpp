@@ -7,6 +7,17 @@ PageDialog::PageDialog(QWidget* parent, SkinFamily background)
     setWindowFlags(Qt::Widget);
 }
 
+bool PageDialog::event(QEvent* event) {
+    if (event->type() == MessageType::SysCommand) {
+        const auto& message = static_cast<const SysCommandMessage&>(*event);
+        if (message.WParam() == kMenuClosing) {
+            SendSysCommand(parentWidget(), kMenuClosing, message.LParam());
+            return true;
+        }
+    }
+    return CVixImageDialog::event(event);
+}
+
 void PageDialog::showEvent(QShowEvent* event) {
     if (cut_ == Cut::Nothing) {
         cut_ = Cut::Shown;

@@ -29,6 +29,9 @@ protected:
     // state with FinishPictures.
     virtual void CutPictures(int /*state*/) {}
 
+    // A page's drop-down menus tell its window when they close (the window's topmost state
+    // follows them); pages pass that on before their own handling.
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void accept() override {}
     void reject() override {}
