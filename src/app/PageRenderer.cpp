@@ -14,13 +14,6 @@ namespace torvik {
 namespace {
 
 const char* const kPageNames[] = {"mouse", "sensor", "lighting", "macro", "support"};
-const int kPopupKinds[] = {PopupKind::LeftClickWarning,
-                           PopupKind::DeleteMacro,
-                           PopupKind::SurfaceAnalysisStart,
-                           PopupKind::SurfaceAnalysisCountdown,
-                           PopupKind::SurfaceAnalysisDone,
-                           PopupKind::ResetWarning,
-                           PopupKind::AssignKey};
 
 bool Save(const QImage& picture, const QDir& folder, const QString& name) {
     const QString path = folder.filePath(name);
@@ -48,8 +41,8 @@ bool RenderPages(CRavoDlg& window, const QString& folder) {
         ok &= Save(window.grab().toImage(), dir,
                    QString("main-%1-%2.png").arg(page + 1).arg(kPageNames[page]));
     }
-    for (const int kind : kPopupKinds) {
-        ok &= Save(RenderPopup(kind), dir, QString("popup-%1.png").arg(kind));
+    for (const PopupKind kind : kPopupKinds) {
+        ok &= Save(RenderPopup(kind), dir, QString("popup-%1.png").arg(PopupNumber(kind)));
     }
     CRenameDlg rename(1, &window, {});
     ok &= Save(rename.grab().toImage(), dir, "rename.png");

@@ -13,8 +13,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
-#include <stdexcept>
-#include <string>
 
 namespace torvik {
 
@@ -38,14 +36,10 @@ bool IsEnter(const QKeyEvent& event) {
 
 } // namespace
 
-CPopDlg::CPopDlg(int kind, QWidget* owner, DeviceLink* link)
+CPopDlg::CPopDlg(PopupKind kind, QWidget* owner, DeviceLink* link)
     : CVixImageDialog(owner), kind_(kind), link_(link) {
-    const PopupLayout* layout = FindPopupLayout(kind);
-    if (layout == nullptr) {
-        throw std::invalid_argument("no pop-up kind " + std::to_string(kind));
-    }
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    LayOut(*layout);
+    LayOut(LayoutOf(kind));
     PlaceOverOwner();
 }
 
@@ -208,7 +202,7 @@ void CPopDlg::StartSurfaceAnalysis() {
     ShowWarning(this, kMouseNotFound);
 }
 
-void CPopDlg::RunNext(int kind) {
+void CPopDlg::RunNext(PopupKind kind) {
     CPopDlg next(kind, this, link_);
     done(next.exec() == kResultOk ? kResultOk : kResultCancel);
 }
@@ -274,7 +268,7 @@ void CPopDlg::done(int result) {
     CVixImageDialog::done(result);
 }
 
-QImage RenderPopup(int kind) {
+QImage RenderPopup(PopupKind kind) {
     CPopDlg popup(kind, nullptr);
     return popup.grab().toImage();
 }

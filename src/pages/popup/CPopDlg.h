@@ -36,15 +36,14 @@ public:
     static constexpr const char* kSetHookFailed = "set hook failed.";
 
     // Lays the pop-up out at once, so it can be drawn without being run. link is the shared
-    // device link kind 152 starts the analysis on. Throws std::invalid_argument for a number
-    // that is no pop-up kind.
-    CPopDlg(int kind, QWidget* owner, DeviceLink* link = nullptr);
+    // device link the analysis starts on.
+    CPopDlg(PopupKind kind, QWidget* owner, DeviceLink* link = nullptr);
     ~CPopDlg() override;
 
     // Kind 173: the function button the captured key goes to.
     void SetTargetCombo(CVixComboButton* combo);
 
-    int Kind() const { return kind_; }
+    PopupKind Kind() const { return kind_; }
     // Kind 173: the last key seen, 0 before any.
     int CapturedKey() const { return capturedKey_; }
 
@@ -76,10 +75,10 @@ private:
     void Cancel();
     void StartSurfaceAnalysis();
     // Runs the next pop-up of the analysis over this one and ends this one as it ended.
-    void RunNext(int kind);
+    void RunNext(PopupKind kind);
     void CountdownTick();
 
-    const int kind_;
+    const PopupKind kind_;
     DeviceLink* link_;
     QPointer<CVixComboButton> targetCombo_;
     int capturedKey_ = 0;
@@ -93,6 +92,6 @@ private:
 };
 
 // The pop-up of a kind as it first appears, drawn without running it (no hook, no countdown).
-QImage RenderPopup(int kind);
+QImage RenderPopup(PopupKind kind);
 
 } // namespace torvik

@@ -1,13 +1,14 @@
 #include "pages/popup/PopupKind.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace torvik {
 
 namespace {
 
-const std::pair<int, PopupLayout> kLayouts[] = {
+const std::pair<PopupKind, PopupLayout> kLayouts[] = {
     {PopupKind::LeftClickWarning,
      {SkinFamily::LeftClickWarning, {317, 150, 56, 24}, {}, {348, 0, 27, 23}, {}, {}}},
     // The close button's width is ours to choose: 21, to the pop-up's right edge.
@@ -42,10 +43,11 @@ const std::pair<int, PopupLayout> kLayouts[] = {
 
 } // namespace
 
-const PopupLayout* FindPopupLayout(int kind) {
-    const auto* found = std::find_if(std::begin(kLayouts), std::end(kLayouts),
-                                     [kind](const auto& entry) { return entry.first == kind; });
-    return found != std::end(kLayouts) ? &found->second : nullptr;
+// Every kind has its entry (a widget test lays out each one).
+const PopupLayout& LayoutOf(PopupKind kind) {
+    return std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                        [kind](const auto& entry) { return entry.first == kind; })
+        ->second;
 }
 
 } // namespace torvik

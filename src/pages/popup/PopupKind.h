@@ -6,16 +6,31 @@
 
 namespace torvik {
 
-// The pictured pop-ups; the number picks the pictures, the layout and the behaviour.
-namespace PopupKind {
-inline constexpr int LeftClickWarning = 145; // the last left-click button cannot be changed
-inline constexpr int DeleteMacro = 148;
-inline constexpr int SurfaceAnalysisStart = 152;     // OK starts the analysis
-inline constexpr int SurfaceAnalysisCountdown = 156; // ten seconds, then the result pop-up
-inline constexpr int SurfaceAnalysisDone = 162;
-inline constexpr int ResetWarning = 165;
-inline constexpr int AssignKey = 173; // single-key capture
-} // namespace PopupKind
+// The pictured pop-ups; the kind picks the pictures, the layout and the behaviour. The numbers
+// name the rendered pictures ("popup-165.png").
+enum class PopupKind {
+    LeftClickWarning = 145, // the last left-click button cannot be changed
+    DeleteMacro = 148,
+    SurfaceAnalysisStart = 152,     // OK starts the analysis
+    SurfaceAnalysisCountdown = 156, // ten seconds, then the result pop-up
+    SurfaceAnalysisDone = 162,
+    ResetWarning = 165,
+    AssignKey = 173, // single-key capture
+};
+
+inline constexpr PopupKind kPopupKinds[] = {
+    PopupKind::LeftClickWarning,
+    PopupKind::DeleteMacro,
+    PopupKind::SurfaceAnalysisStart,
+    PopupKind::SurfaceAnalysisCountdown,
+    PopupKind::SurfaceAnalysisDone,
+    PopupKind::ResetWarning,
+    PopupKind::AssignKey,
+};
+
+inline int PopupNumber(PopupKind kind) {
+    return static_cast<int>(kind);
+}
 
 // Where a kind's controls stand in the pop-up; an empty rectangle is a hidden control.
 struct PopupLayout {
@@ -27,7 +42,6 @@ struct PopupLayout {
     QRect image;
 };
 
-// The layout of a kind; null for a number that is no pop-up kind.
-const PopupLayout* FindPopupLayout(int kind);
+const PopupLayout& LayoutOf(PopupKind kind);
 
 } // namespace torvik

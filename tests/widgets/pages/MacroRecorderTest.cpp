@@ -181,14 +181,14 @@ TEST_F(RecorderPage, AKeyCaptureOnTheMousePageLeavesTheRecordingItsKeys) {
     ClickStart();
 
     CVixComboButton& combo = *Find<CVixComboButton>(mousePage, FunctionCombos::kComboIds[2]);
-    std::vector<int> popups;
+    std::vector<PopupKind> popups;
     PopupDriver driver([&](CPopDlg& top) {
         popups.push_back(top.Kind());
         Type({{kA, kDown}, {kA, kUp}});
         Click(top, CPopDlg::kOkId);
     });
     SendSysCommand(&combo, combo.Menu()->Id(), ButtonFunction::SingleKey);
-    EXPECT_EQ(popups, std::vector<int>{PopupKind::AssignKey});
+    EXPECT_EQ(popups, std::vector<PopupKind>{PopupKind::AssignKey});
     EXPECT_EQ(combo.CurrentParam(), kA) << "the capture heard the keys too";
 
     Type({{kB, kDown}, {kB, kUp}});

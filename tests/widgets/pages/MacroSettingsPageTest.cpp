@@ -81,7 +81,7 @@ TEST_F(MacroPage, NewMacroAndDeleteDoNothingWhileRecording) {
     Open();
     Box(CMacroSettingsDlg::kRecordHoldId).SetChecked(true);
     ClickStart();
-    std::vector<int> popups;
+    std::vector<PopupKind> popups;
     PopupDriver driver([&](CPopDlg& top) {
         popups.push_back(top.Kind());
         Click(top, CPopDlg::kOkId);
@@ -130,14 +130,14 @@ TEST_P(DeleteMacro, OkDeletesTheSelectedMacroAndRefreshesTheBindings) {
         EXPECT_EQ(ListRows(*page), c.rows) << "refreshed once the macro is gone";
         ++refreshes;
     });
-    std::vector<int> popups;
+    std::vector<PopupKind> popups;
     PopupDriver driver([&](CPopDlg& top) {
         popups.push_back(top.Kind());
         Click(top, c.answer);
     });
     ClickShown(*page, CMacroSettingsDlg::kDeleteId);
 
-    EXPECT_EQ(popups, std::vector<int>{PopupKind::DeleteMacro});
+    EXPECT_EQ(popups, std::vector<PopupKind>{PopupKind::DeleteMacro});
     EXPECT_EQ(ListRows(*page), c.rows);
     std::vector<std::int32_t> rowIds;
     for (const auto& [name, id] : c.rows) {

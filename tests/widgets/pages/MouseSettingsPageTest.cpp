@@ -99,7 +99,7 @@ protected:
 
     FakeMacros macros;
     std::unique_ptr<CMouseSettingsDlg> page;
-    std::vector<int> popups;
+    std::vector<PopupKind> popups;
 };
 
 TEST_F(MouseSettingsPage, MenusOfferEveryFunctionInOrderWithTheMacros) {
@@ -167,7 +167,7 @@ TEST_P(LeftClickGuard, TheLastLeftClickCannotBeChanged) {
 
     Choose(c.button, c.item);
     if (c.warns) {
-        EXPECT_EQ(popups, std::vector<int>{PopupKind::LeftClickWarning});
+        EXPECT_EQ(popups, std::vector<PopupKind>{PopupKind::LeftClickWarning});
         EXPECT_EQ(Functions(), before);
         EXPECT_EQ(Combo(c.button).Caption(), caption);
         EXPECT_TRUE(Combo(c.button).CaptionFollowsMenu()) << "the next choice shows again";
@@ -200,7 +200,7 @@ class KeyAssignment : public MouseSettingsPage, public testing::WithParamInterfa
 TEST_P(KeyAssignment, CaptureGivesTheButtonItsKeyOrLeavesIt) {
     const KeyCase& c = GetParam();
     Choose(2, SingleKey, c.answer);
-    EXPECT_EQ(popups, std::vector<int>{PopupKind::AssignKey});
+    EXPECT_EQ(popups, std::vector<PopupKind>{PopupKind::AssignKey});
     EXPECT_EQ(Combo(2).Caption(), c.caption);
     EXPECT_EQ(Combo(2).CurrentFunction(), c.function);
     EXPECT_EQ(Combo(2).CurrentParam(), c.param);

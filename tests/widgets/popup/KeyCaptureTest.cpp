@@ -32,7 +32,7 @@ protected:
     }
 
     CVixComboButton combo;
-    CPopDlg popup{173, nullptr};
+    CPopDlg popup{PopupKind::AssignKey, nullptr};
 };
 
 struct CaptureCase {
@@ -91,7 +91,7 @@ TEST_F(KeyCapture, EnterAndEscapeAreOnlyCaptured) {
 
 TEST_F(KeyCapture, CancelAndCloseLeaveTheCombo) {
     for (int button : {CPopDlg::kCancelId, CPopDlg::kCloseId}) {
-        CPopDlg capture(173, nullptr);
+        CPopDlg capture(PopupKind::AssignKey, nullptr);
         capture.SetTargetCombo(&combo);
         capture.show();
         combo.SetCaptionFollowsMenu(true);
@@ -106,7 +106,7 @@ TEST_F(KeyCapture, CancelAndCloseLeaveTheCombo) {
 TEST_F(KeyCapture, TheHookGoesWithThePopup) {
     EXPECT_EQ(hooks.installed, 1);
     {
-        CPopDlg second(173, nullptr);
+        CPopDlg second(PopupKind::AssignKey, nullptr);
         second.show();
         EXPECT_EQ(hooks.installed, 2);
         EXPECT_EQ(hooks.removed, 0);
@@ -119,7 +119,7 @@ TEST_F(PopupTest, WithoutAHookOkAssignsNoKey) {
     hooks.fail = true;
     CVixComboButton combo;
     combo.SetCurrent("Scroll up", 11, 0);
-    CPopDlg popup(173, nullptr);
+    CPopDlg popup(PopupKind::AssignKey, nullptr);
     popup.SetTargetCombo(&combo);
     popup.show();
     ASSERT_EQ(warnings.size(), 1u);
@@ -135,7 +135,10 @@ TEST_F(PopupTest, WithoutAHookOkAssignsNoKey) {
 }
 
 TEST_F(PopupTest, OtherKindsInstallNoHook) {
-    for (int kind : {145, 148, 152, 156, 162, 165}) {
+    for (PopupKind kind : kPopupKinds) {
+        if (kind == PopupKind::AssignKey) {
+            continue;
+        }
         CPopDlg popup(kind, nullptr);
         popup.show();
     }
@@ -144,7 +147,7 @@ TEST_F(PopupTest, OtherKindsInstallNoHook) {
 
 TEST_F(PopupTest, TheProgramsOwnHookSeesTheKeysThePopupDrops) {
     SetHooks(nullptr); // offscreen: the application-wide filter
-    CPopDlg popup(173, nullptr);
+    CPopDlg popup(PopupKind::AssignKey, nullptr);
     popup.show();
     ASSERT_TRUE(warnings.empty());
     QTest::keyClick(&popup, Qt::Key_Escape);

@@ -16,12 +16,12 @@ constexpr Action kActions[] = {Action::Enter,    Action::Escape,       Action::C
 
 // What each action ends the pop-up with, in the order of kActions.
 struct EndingCase {
-    int kind;
+    PopupKind kind;
     int results[std::size(kActions)];
 };
 
 void PrintTo(const EndingCase& c, std::ostream* os) {
-    *os << c.kind;
+    *os << PopupNumber(c.kind);
 }
 
 class PopupEnding : public PopupTest, public testing::WithParamInterface<EndingCase> {};
@@ -69,7 +69,7 @@ TEST_P(PopupEnding, EachActionEndsThePopupAsItsKindSays) {
             EXPECT_EQ(popup.result(), expected);
         }
         // Kind 152 has no link here: its OK finds no mouse, says so and stays.
-        const bool mouseSearched = c.kind == 152 && expected == kStays;
+        const bool mouseSearched = c.kind == PopupKind::SurfaceAnalysisStart && expected == kStays;
         ASSERT_EQ(warnings.size(), mouseSearched ? 1u : 0u);
         if (mouseSearched) {
             EXPECT_EQ(warnings[0].text, kMouseNotFound);
@@ -79,16 +79,17 @@ TEST_P(PopupEnding, EachActionEndsThePopupAsItsKindSays) {
 }
 
 // Enter, Escape, close command, OK, Cancel, Close.
-INSTANTIATE_TEST_SUITE_P(Kinds, PopupEnding,
-                         testing::Values(EndingCase{145, {1, 2, 2, 1, kHidden, 2}},
-                                         EndingCase{148, {1, 2, 2, 1, 2, 2}},
-                                         EndingCase{152, {kStays, 2, 2, kStays, 2, 2}},
-                                         // OK (and so Enter) waits for the end of the countdown.
-                                         EndingCase{156, {kStays, 2, 2, kStays, 2, 2}},
-                                         EndingCase{162, {1, 2, 2, 1, kHidden, 2}},
-                                         EndingCase{165, {1, 2, 2, 1, 2, 2}},
-                                         // The key capture ends only by its buttons.
-                                         EndingCase{173, {kStays, kStays, kStays, 1, 2, 2}}),
-                         [](const auto& info) { return std::to_string(info.param.kind); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PopupEnding,
+    testing::Values(EndingCase{PopupKind::LeftClickWarning, {1, 2, 2, 1, kHidden, 2}},
+                    EndingCase{PopupKind::DeleteMacro, {1, 2, 2, 1, 2, 2}},
+                    EndingCase{PopupKind::SurfaceAnalysisStart, {kStays, 2, 2, kStays, 2, 2}},
+                    // OK (and so Enter) waits for the end of the countdown.
+                    EndingCase{PopupKind::SurfaceAnalysisCountdown, {kStays, 2, 2, kStays, 2, 2}},
+                    EndingCase{PopupKind::SurfaceAnalysisDone, {1, 2, 2, 1, kHidden, 2}},
+                    EndingCase{PopupKind::ResetWarning, {1, 2, 2, 1, 2, 2}},
+                    // The key capture ends only by its buttons.
+                    EndingCase{PopupKind::AssignKey, {kStays, kStays, kStays, 1, 2, 2}}),
+    [](const auto& info) { return std::to_string(PopupNumber(info.param.kind)); });
 
 } // namespace

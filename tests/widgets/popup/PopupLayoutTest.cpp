@@ -12,7 +12,7 @@ using namespace torvik::test;
 namespace {
 
 struct LayoutCase {
-    int kind;
+    PopupKind kind;
     SkinFamily family;
     QRect ok, cancel, close, time, image; // empty: hidden
 };
@@ -31,41 +31,53 @@ bool HasWhiteInk(const QImage& image, const QRect& area) {
 }
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
-    *os << c.kind;
+    *os << PopupNumber(c.kind);
 }
 
 const LayoutCase kLayouts[] = {
-    {145, SkinFamily::LeftClickWarning, {317, 150, 56, 24}, {}, {348, 0, 27, 23}, {}, {}},
-    {148,
+    {PopupKind::LeftClickWarning,
+     SkinFamily::LeftClickWarning,
+     {317, 150, 56, 24},
+     {},
+     {348, 0, 27, 23},
+     {},
+     {}},
+    {PopupKind::DeleteMacro,
      SkinFamily::DeleteMacro,
      {257, 150, 55, 24},
      {317, 150, 57, 24},
      {377, 0, 21, 23},
      {},
      {}},
-    {152,
+    {PopupKind::SurfaceAnalysisStart,
      SkinFamily::SurfaceAnalysis1,
      {224, 157, 104, 23},
      {335, 157, 54, 23},
      {376, 0, 21, 22},
      {},
      {}},
-    {156,
+    {PopupKind::SurfaceAnalysisCountdown,
      SkinFamily::SurfaceAnalysis2,
      {224, 157, 104, 23},
      {335, 157, 54, 23},
      {376, 0, 21, 22},
      {290, 133, 14, 12},
      {16, 62, 196, 95}},
-    {162, SkinFamily::SurfaceAnalysis3, {305, 157, 84, 23}, {}, {376, 0, 21, 22}, {}, {}},
-    {165,
+    {PopupKind::SurfaceAnalysisDone,
+     SkinFamily::SurfaceAnalysis3,
+     {305, 157, 84, 23},
+     {},
+     {376, 0, 21, 22},
+     {},
+     {}},
+    {PopupKind::ResetWarning,
      SkinFamily::ResetWarning,
      {255, 147, 57, 27},
      {314, 147, 59, 27},
      {348, 0, 27, 23},
      {},
      {}},
-    {173,
+    {PopupKind::AssignKey,
      SkinFamily::AssignKey,
      {274, 131, 54, 25},
      {334, 131, 55, 25},
@@ -112,26 +124,26 @@ TEST_P(PopupLayoutPerKind, ControlsStandWhereTheirPicturesAre) {
     }
     ExpectPlaced(Find<CVixStatic>(popup, CPopDlg::kTimeId), c.time, CPopDlg::kTimeId);
     ExpectPlaced(Find<CVixStatic>(popup, CPopDlg::kImageId), c.image, CPopDlg::kImageId);
-    EXPECT_EQ(FindControl(&popup, CPopDlg::kOkId)->isEnabled(), c.kind != 156)
+    EXPECT_EQ(FindControl(&popup, CPopDlg::kOkId)->isEnabled(),
+              c.kind != PopupKind::SurfaceAnalysisCountdown)
         << "only the countdown starts with OK disabled";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PopupLayoutPerKind, testing::ValuesIn(kLayouts),
-                         [](const auto& info) { return std::to_string(info.param.kind); });
-
-TEST(PopupLayout, AnUnknownKindIsRefused) {
-    EXPECT_THROW(CPopDlg(150, nullptr), std::invalid_argument);
-}
+                         [](const auto& info) {
+                             return std::to_string(PopupNumber(info.param.kind));
+                         });
 
 TEST(PopupPicture, APlainPopupIsItsSheet) {
     const QImage* sheet = Skin::Instance().WholeSkin(SkinFamily::ResetWarning);
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(RenderPopup(165).convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(RenderPopup(PopupKind::ResetWarning).convertToFormat(QImage::Format_RGB32),
               sheet->convertToFormat(QImage::Format_RGB32));
 }
 
 TEST(PopupPicture, TheCountdownShowsTenAndTheFirstFrame) {
-    const QImage shown = RenderPopup(156).convertToFormat(QImage::Format_RGB32);
+    const QImage shown =
+        RenderPopup(PopupKind::SurfaceAnalysisCountdown).convertToFormat(QImage::Format_RGB32);
     const QImage* sheet = Skin::Instance().WholeSkin(SkinFamily::SurfaceAnalysis2);
     const std::optional<QImage> frame = Skin::Instance().LoadNamedPicture("TQA2-1.bmp");
     ASSERT_TRUE(sheet != nullptr && frame.has_value());
@@ -144,7 +156,7 @@ TEST(PopupPicture, TheCountdownShowsTenAndTheFirstFrame) {
     EXPECT_FALSE(HasWhiteInk(*sheet, countdown));
     EXPECT_TRUE(HasWhiteInk(shown, countdown)) << "the countdown's \"10\"";
 
-    CPopDlg popup(156, nullptr);
+    CPopDlg popup(PopupKind::SurfaceAnalysisCountdown, nullptr);
     const auto* field = Find<CVixStatic>(popup, CPopDlg::kTimeId);
     EXPECT_EQ(field->GetText(), "10");
     EXPECT_LE(QFontMetrics(field->Font()).horizontalAdvance("10"), countdown.width())
@@ -152,7 +164,7 @@ TEST(PopupPicture, TheCountdownShowsTenAndTheFirstFrame) {
 }
 
 TEST(PopupPicture, TheKeyCaptureStartsWithAnEmptyName) {
-    const QImage shown = RenderPopup(173).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = RenderPopup(PopupKind::AssignKey).convertToFormat(QImage::Format_RGB32);
     const QImage* sheet = Skin::Instance().WholeSkin(SkinFamily::AssignKey);
     ASSERT_NE(sheet, nullptr);
     const QRect nameField(132, 99, 63, 16);
@@ -164,12 +176,12 @@ TEST(PopupPlacement, CentredOverItsOwner) {
     owner.setGeometry(100, 80, 800, 600);
     owner.show();
     const QRect frame = owner.frameGeometry();
-    CPopDlg popup(152, &owner);
+    CPopDlg popup(PopupKind::SurfaceAnalysisStart, &owner);
     popup.show();
     EXPECT_EQ(popup.geometry(), QRect(frame.x() + (frame.width() - 397) / 2,
                                       frame.y() + (frame.height() - 190) / 2, 397, 190));
     // The next step of the analysis, over the first.
-    CPopDlg next(156, &popup);
+    CPopDlg next(PopupKind::SurfaceAnalysisCountdown, &popup);
     EXPECT_EQ(next.geometry(), popup.geometry());
 }
 

@@ -12,7 +12,17 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <vector>
+
+namespace torvik {
+
+// gtest names the kind by its number.
+inline void PrintTo(PopupKind kind, std::ostream* os) {
+    *os << PopupNumber(kind);
+}
+
+} // namespace torvik
 
 namespace torvik::test {
 
@@ -111,7 +121,7 @@ private:
             return;
         }
         if (clock_.elapsed() > 10000) {
-            ADD_FAILURE() << "pop-up " << top->Kind() << " still open";
+            ADD_FAILURE() << "pop-up " << PopupNumber(top->Kind()) << " still open";
             top->done(CPopDlg::kResultCancel);
             return;
         }

@@ -55,7 +55,7 @@ protected:
 TEST_F(SurfaceAnalysis, NoMouseSaysSoAndStays) {
     ASSERT_TRUE(link.OpenDevice());
     mouse.Unplug(); // gone since the link was opened
-    CPopDlg popup(152, nullptr, &link);
+    CPopDlg popup(PopupKind::SurfaceAnalysisStart, nullptr, &link);
     popup.show();
     Click(popup, CPopDlg::kOkId);
 
@@ -74,17 +74,17 @@ TEST_F(SurfaceAnalysis, LeftAloneTheCountdownMovesOnAndOkEndsAllThree) {
     QString countdownAtResult;
     PopupDriver driver([&](CPopDlg& top) {
         switch (top.Kind()) {
-        case 152:
+        case PopupKind::SurfaceAnalysisStart:
             if (!std::exchange(started, true)) {
                 PopupDriver::Later([&top] { Click(top, CPopDlg::kOkId); });
             }
             break;
-        case 156:
+        case PopupKind::SurfaceAnalysisCountdown:
             if (steps.empty() || steps.back().first != Countdown(top)) {
                 steps.emplace_back(Countdown(top), Frame(top));
             }
             break;
-        case 162: {
+        case PopupKind::SurfaceAnalysisDone: {
             auto* countdown = dynamic_cast<CPopDlg*>(top.parentWidget());
             // The countdown's next tick, while the result is open, enables its OK.
             if (countdown == nullptr || !FindControl(countdown, CPopDlg::kOkId)->isEnabled() ||
@@ -96,10 +96,10 @@ TEST_F(SurfaceAnalysis, LeftAloneTheCountdownMovesOnAndOkEndsAllThree) {
             break;
         }
         default:
-            ADD_FAILURE() << "pop-up " << top.Kind();
+            ADD_FAILURE() << "pop-up " << PopupNumber(top.Kind());
         }
     });
-    CPopDlg popup(152, nullptr, &link);
+    CPopDlg popup(PopupKind::SurfaceAnalysisStart, nullptr, &link);
 
     EXPECT_EQ(popup.exec(), CPopDlg::kResultOk);
     EXPECT_TRUE(AnalysisStarted());
@@ -116,16 +116,17 @@ TEST_F(SurfaceAnalysis, CancelledAtFourEndsWithTwo) {
     bool cancelled = false;
     bool resultShown = false;
     PopupDriver driver([&](CPopDlg& top) {
-        if (top.Kind() == 152 && !std::exchange(started, true)) {
+        if (top.Kind() == PopupKind::SurfaceAnalysisStart && !std::exchange(started, true)) {
             PopupDriver::Later([&top] { Click(top, CPopDlg::kOkId); });
-        } else if (top.Kind() == 156 && Countdown(top) == "4" && !std::exchange(cancelled, true)) {
+        } else if (top.Kind() == PopupKind::SurfaceAnalysisCountdown && Countdown(top) == "4" &&
+                   !std::exchange(cancelled, true)) {
             PopupDriver::Later([&top] { Click(top, CPopDlg::kCancelId); });
-        } else if (top.Kind() == 162) {
+        } else if (top.Kind() == PopupKind::SurfaceAnalysisDone) {
             resultShown = true;
             top.done(CPopDlg::kResultCancel);
         }
     });
-    CPopDlg popup(152, nullptr, &link);
+    CPopDlg popup(PopupKind::SurfaceAnalysisStart, nullptr, &link);
 
     EXPECT_EQ(popup.exec(), CPopDlg::kResultCancel);
     EXPECT_TRUE(cancelled);
