@@ -1,11 +1,11 @@
 #include "app/CRavoApp.h"
 
 #include "app/CRavoDlg.h"
+#include "app/MenuMouseHook.h"
 #include "app/PageRenderer.h"
 #include "device/Clock.h"
 #include "device/DeviceLink.h"
 #include "platform/DeviceSelection.h"
-#include "platform/services/InputHooks.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "platform/services/SingleInstance.h"
 #include "profiles/ProgramVersion.h"

@@ -1,21 +1,17 @@
 #include "app/CRavoDlg.h"
 
-#include "app/MainWindowLayout.h"
 #include "app/ProgramIcon.h"
 #include "app/StartupProbe.h"
 #include "app/TrayIcon.h"
 #include "app/dialogs/CFwOutOfDate.h"
-#include "app/dialogs/CRenameDlg.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
-#include "device/DeviceTiming.h"
 #include "pages/CColorSettingsDlg.h"
 #include "pages/CMacroSettingsDlg.h"
 #include "pages/CMouseSettingsDlg.h"
 #include "pages/CSensorDlg.h"
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
-#include "platform/services/FileDialogs.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
@@ -27,7 +23,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
@@ -38,21 +33,12 @@ namespace torvik {
 namespace {
 
 constexpr int kVersionFontHeight = 13;
-const char* const kProfileMenuItems[] = {"Rename", "Save current settings", "Export Profile",
-                                         "Import Profile", "Disable/Enable"};
-namespace ProfileMenuItem {
-constexpr int Rename = 1;
-constexpr int Save = 2;
-constexpr int Export = 3;
-constexpr int Import = 4;
-constexpr int DisableEnable = 5;
-} // namespace ProfileMenuItem
 
 } // namespace
 
 CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
-    : link_(link), pointerSettings_(pointerSettings), arrivalPause_(DeviceTiming::kArrivalPause),
-      applies_(link, pointerSettings) {
+    : link_(link), pointerSettings_(pointerSettings), applies_(link, pointerSettings),
+      follower_(link, applies_, FollowerWindow()), profileMenus_(profiles_, ProfileMenuWindow()) {
     const std::string folder = ProfileFolder();
     for (int slot = 0; slot < kProfileCount; ++slot) {
         profiles_[slot] = std::make_unique<Profile>(CreateProfileRecord(slot, folder));
@@ -69,13 +55,46 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
                            }});
 }
 
+DeviceFollower::Window CRavoDlg::FollowerWindow() {
+    return {.isInFront = [this] { return IsInFront(); },
+            .activeSlotChanged = [this](std::uint8_t slot) { FollowActiveSlot(slot); },
+            .showFirmwareText = [this](const QString& text) { ShowFirmwareText(text); },
+            .showFirmwareOutOfDate =
+                [this] {
+                    ShowFirmwareDialog();
+                }};
+}
+
+ProfileMenuActions::Window CRavoDlg::ProfileMenuWindow() {
+    return {.dialogOwner = this,
+            .showName = [this](int index) { ShowProfileName(index); },
+            .showEnabled = [this](int index) { ShowProfileEnabled(index); },
+            .showOnPages = [this](const Profile& profile) { pages_->ShowProfile(profile); },
+            .currentProfile =
+                [this] {
+                    return currentProfile_;
+                }};
+}
+
+void CRavoDlg::ShowFirmwareText(const QString& text) {
+    pages_->SupportPageDialog()->SetFirmwareText(text);
+}
+
+void CRavoDlg::ShowProfileName(int index) {
+    profileButtons_[index]->SetCaption(QString::fromStdU16String(profiles_[index]->name));
+}
+
+void CRavoDlg::ShowProfileEnabled(int index) {
+    EnableProfileButton(index, profiles_[index]->enabled != 0);
+}
+
 CRavoDlg::~CRavoDlg() {
     // Queued Applies still run, but the window that would report on them is going.
     applies_.SetCallbacks({});
     applies_.WaitForAll();
     tray_.reset();
-    if (macroPage_ != nullptr) {
-        macroPage_->SaveMacros();
+    if (pages_) {
+        pages_->MacroPageDialog()->SaveMacros();
     }
 }
 
@@ -84,21 +103,10 @@ void CRavoDlg::Initialise(std::unique_ptr<DeviceWatcher> watcher) {
     BuildLayout();
     LoadSkinFont();
     BuildPages();
-    ShowProfileOnPages(*currentProfile_);
-
-    watcher_ = std::move(watcher);
-    if (watcher_ == nullptr || watcher_->FileDescriptor() < 0) {
+    pages_->ShowProfile(*currentProfile_);
+    if (!follower_.Start(std::move(watcher))) {
         ShowWarning(this, "RegisterDeviceNotification Failed!");
-    } else {
-        watcherNotifier_ =
-            new QSocketNotifier(watcher_->FileDescriptor(), QSocketNotifier::Read, this);
-        connect(watcherNotifier_, &QSocketNotifier::activated, this, [this] {
-            for (const DeviceEvent& event : watcher_->Drain()) {
-                OnDeviceChange(event);
-            }
-        });
     }
-    pollTimer_.start(static_cast<int>(kPollPeriod.count()), this);
 }
 
 void CRavoDlg::BuildLayout() {
@@ -113,19 +121,18 @@ void CRavoDlg::BuildLayout() {
     for (int i = 0; i < kProfileCount; ++i) {
         auto* button = AddControl<CVixButton>(this, kProfileButtons[i].id, kProfileButtons[i].rect);
         AddMainButton(*button);
-        button->SetCaption(QString::fromStdU16String(profiles_[i]->name));
         profileButtons_[i] = button;
-        EnableProfileButton(i, profiles_[i]->enabled != 0);
+        ShowProfileName(i);
+        ShowProfileEnabled(i);
 
         // The arrow is part of the picture; the menu button draws no caption over it.
         auto* menuButton = AddControl<CVixComboButton>(this, kProfileMenuButtons[i].id,
                                                        kProfileMenuButtons[i].rect);
         AddMainButton(*menuButton);
         menuButton->SetDrawCaption(false);
-        for (int item = 0; item < int(std::size(kProfileMenuItems)); ++item) {
-            menuButton->AddItem(item + 1, kProfileMenuItems[item]);
+        for (int item = 0; item < int(std::size(ProfileMenuActions::kItems)); ++item) {
+            menuButton->AddItem(item + 1, ProfileMenuActions::kItems[item]);
         }
-        profileMenuButtons_[i] = menuButton;
     }
     profileButtons_[0]->SetSelected(true);
 
@@ -139,9 +146,9 @@ void CRavoDlg::BuildLayout() {
 
     auto* version = new CVixStatic(this);
     SetControlId(version, kVersionLabelId);
-    version->setGeometry(kVersionLabel);
+    version->setGeometry(kVersionLabel.rect);
     version->SetBackgroundImage(
-        Skin::Instance().SkinPicture(SkinFamily::Main, SkinState::Normal, kVersionLabel));
+        Skin::Instance().SkinPicture(SkinFamily::Main, SkinState::Normal, kVersionLabel.rect));
     version->SetFontHeight(kVersionFontHeight);
     version->SetText(kProgramVersion);
 }
@@ -164,22 +171,16 @@ void CRavoDlg::EnableProfileButton(int index, bool enabled) {
 
 void CRavoDlg::BuildPages() {
     // First, so that the mouse page's menus offer the macros from the start.
-    macroPage_ = new CMacroSettingsDlg(this);
-    profilePages_[MousePage] = CreateProfilePage(MousePage);
-    profilePages_[SensorPage] = CreateProfilePage(SensorPage);
-    profilePages_[LightingPage] = CreateProfilePage(LightingPage);
-    macroPage_->SetBindingsRefresh([this] {
-        profilePages_[MousePage]->StoreProfile(*currentProfile_);
-        profilePages_[MousePage]->LoadProfile(*currentProfile_);
-    });
-    supportPage_ = new CSupportDlg(this);
-    pages_ = {profilePages_[MousePage], profilePages_[SensorPage], profilePages_[LightingPage],
-              macroPage_, supportPage_};
-    for (QWidget* page : pages_) {
-        page->setGeometry(kPageArea);
-        page->setVisible(page == pages_[MousePage]);
+    auto* macroPage = new CMacroSettingsDlg(this);
+    std::array<ProfilePage*, 3> profilePages{};
+    for (const Page page : {MousePage, SensorPage, LightingPage}) {
+        profilePages[page] = CreateProfilePage(page, *macroPage);
     }
-    pageButtons_[MousePage]->SetSelected(true);
+    macroPage->SetBindingsRefresh([this, mousePage = profilePages[MousePage]] {
+        mousePage->StoreProfile(*currentProfile_);
+        mousePage->LoadProfile(*currentProfile_);
+    });
+    pages_.emplace(profilePages, macroPage, new CSupportDlg(this), pageButtons_);
 }
 
 void CRavoDlg::FinishStart() {
@@ -189,21 +190,19 @@ void CRavoDlg::FinishStart() {
     for (SkinnedButton* button : mainButtons_) {
         button->CutPicture(SkinFamily::Main, SkinState::Hover);
     }
-    pages_[ShownPage()]->FinishPictures();
+    pages_->FinishShownPictures();
     tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
     tray_->Show();
     // One read serves the support page's version text and the firmware check.
-    const std::optional<std::uint16_t> version = supportPage_->ReadFirmwareVersion(link_);
-    lastFirmwareOutOfDate_ = version && IsFirmwareOutOfDate(*version);
-    if (lastFirmwareOutOfDate_) {
+    if (follower_.NoteStartVersion(pages_->SupportPageDialog()->ReadFirmwareVersion(link_))) {
         ShowFirmwareDialog();
     }
 }
 
-ProfilePage* CRavoDlg::CreateProfilePage(Page page) {
+ProfilePage* CRavoDlg::CreateProfilePage(Page page, CMacroSettingsDlg& macroPage) {
     switch (page) {
     case MousePage:
-        return new CMouseSettingsDlg(this, *macroPage_);
+        return new CMouseSettingsDlg(this, macroPage);
     case SensorPage:
         return new CSensorDlg(this, link_);
     default: {
@@ -225,15 +224,6 @@ void CRavoDlg::ShowWindow() {
     activateWindow();
 }
 
-int CRavoDlg::ShownPage() const {
-    for (int page = 0; page < kPageCount; ++page) {
-        if (pages_[page] != nullptr && pages_[page]->isVisibleTo(this)) {
-            return page;
-        }
-    }
-    return -1;
-}
-
 int CRavoDlg::CurrentProfileIndex() const {
     for (int i = 0; i < kProfileCount; ++i) {
         if (profiles_[i].get() == currentProfile_) {
@@ -243,57 +233,18 @@ int CRavoDlg::CurrentProfileIndex() const {
     return -1;
 }
 
-void CRavoDlg::StorePages() {
-    for (ProfilePage* page : profilePages_) {
-        page->StoreProfile(*currentProfile_);
-    }
-}
-
 void CRavoDlg::ShowPage(int page) {
-    if (pages_[page]->isVisibleTo(this)) {
-        return;
-    }
-    for (CVixButton* button : pageButtons_) {
-        button->SetSelected(false);
-    }
-    pageButtons_[page]->SetSelected(true);
-    for (QWidget* shown : pages_) {
-        shown->hide();
-    }
-    StorePages();
-    pages_[page]->show();
-    pages_[page]->FinishPictures();
-    pages_[page]->TabChosen();
+    pages_->ShowPage(page, *currentProfile_);
 }
 
 void CRavoDlg::SwitchProfile(int index) {
-    StorePages();
+    pages_->StoreProfile(*currentProfile_);
     for (CVixButton* button : profileButtons_) {
         button->SetSelected(false);
     }
     profileButtons_[index]->SetSelected(true);
     currentProfile_ = profiles_[index].get();
-    ShowProfileOnPages(*currentProfile_);
-}
-
-void CRavoDlg::ShowProfileOnPages(const Profile& profile) {
-    for (ProfilePage* page : profilePages_) {
-        page->LoadProfile(profile);
-    }
-    SendSysCommand(profilePages_[SensorPage], kSensorSeparateXYId, 0);
-}
-
-bool CRavoDlg::CheckFirmware() {
-    // While an Apply talks to the mouse another command would mix up its answers; the version
-    // found when that Apply was started still holds.
-    if (applies_.Busy()) {
-        return lastFirmwareOutOfDate_;
-    }
-    std::uint16_t version = 0;
-    lastFirmwareOutOfDate_ = (link_.deviceOpen() || link_.OpenDevice()) &&
-                             ReadDeviceInfo(link_, version) == CommandStatus::Done &&
-                             IsFirmwareOutOfDate(version);
-    return lastFirmwareOutOfDate_;
+    pages_->ShowProfile(*currentProfile_);
 }
 
 CFwOutOfDate* CRavoDlg::FirmwareDialog() {
@@ -308,15 +259,7 @@ void CRavoDlg::ShowFirmwareDialog() {
     FirmwareDialog()->ShowCentred();
 }
 
-void CRavoDlg::PollActiveProfile() {
-    if (!link_.deviceOpen() || !IsInFront() || applies_.Busy()) {
-        return;
-    }
-    std::uint8_t slot = 0;
-    if (ReadActiveProfile(link_, slot) != CommandStatus::Done || slot == lastActiveSlot_) {
-        return;
-    }
-    lastActiveSlot_ = slot;
+void CRavoDlg::FollowActiveSlot(std::uint8_t slot) {
     for (int i = 0; i < kProfileCount; ++i) {
         if (profiles_[i]->slot == slot) {
             SwitchProfile(i);
@@ -326,51 +269,9 @@ void CRavoDlg::PollActiveProfile() {
     pointerSettings_.Apply(ApplyWindowsMouseSettings(*currentProfile_));
 }
 
-void CRavoDlg::OnDeviceChange(const DeviceEvent& event) {
-    if (!DevicePathMatches(event.path)) {
-        return;
-    }
-    if (event.kind == DeviceEvent::Kind::Removal) {
-        if (link_.deviceOpen()) {
-            link_.CloseDevice();
-            supportPage_->SetFirmwareText(kNoFirmwareVersion);
-        }
-        return;
-    }
-    if (!link_.deviceOpen()) {
-        // The mouse needs a moment after it appears before it answers; the window keeps running.
-        QTimer::singleShot(arrivalPause_, this, [this] { OpenArrivedMouse(); });
-    }
-}
-
-void CRavoDlg::OpenArrivedMouse() {
-    // Opened meanwhile by a tray click or an Apply, it still needs its version read.
-    if (!link_.deviceOpen() && !link_.OpenDevice()) {
-        return;
-    }
-    // A running Apply owns the mouse until it ends; the version is read then.
-    if (applies_.Busy()) {
-        versionAfterApply_ = true;
-        return;
-    }
-    ReadArrivedVersion();
-}
-
-void CRavoDlg::ReadArrivedVersion() {
-    std::uint16_t version = 0;
-    if (ReadDeviceInfo(link_, version) != CommandStatus::Done) {
-        supportPage_->SetFirmwareText(kNoFirmwareVersion);
-        return;
-    }
-    supportPage_->SetFirmwareText(QString::fromStdString(FirmwareVersionText(version)));
-    if (IsFirmwareOutOfDate(version)) {
-        ShowFirmwareDialog();
-    }
-}
-
 void CRavoDlg::OnTrayClick() {
     ShowWindow();
-    if (CheckFirmware()) {
+    if (follower_.CheckFirmware()) {
         ShowFirmwareDialog();
     }
 }
@@ -407,7 +308,7 @@ bool CRavoDlg::OnCommand(int controlId) {
 bool CRavoDlg::OnSysCommand(int wParam, qintptr lParam) {
     const int profile = kProfile1MenuButtonId - wParam;
     if (profile >= 0 && profile < kProfileCount) {
-        OnProfileMenuItem(profile, static_cast<int>(lParam));
+        profileMenus_.Run(profile, static_cast<int>(lParam));
         return true;
     }
     if (wParam == kMenuClosing) {
@@ -434,14 +335,6 @@ void CRavoDlg::SetMenuTopmost(bool topmost) {
     }
 }
 
-void CRavoDlg::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == pollTimer_.timerId()) {
-        PollActiveProfile();
-        return;
-    }
-    CVixImageDialog::timerEvent(event);
-}
-
 void CRavoDlg::paintEvent(QPaintEvent* event) {
     CVixImageDialog::paintEvent(event);
     if (tray_ == nullptr) {
@@ -453,7 +346,7 @@ void CRavoDlg::paintEvent(QPaintEvent* event) {
 
 void CRavoDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (macroPage_ == nullptr || !macroPage_->IsRecording()) {
+    if (!pages_ || !pages_->MacroPageDialog()->IsRecording()) {
         LeaveWindow();
     }
 }
@@ -476,69 +369,8 @@ void CRavoDlg::EndProgram() {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-void CRavoDlg::OnProfileMenuItem(int profileIndex, int item) {
-    Profile& profile = *profiles_[profileIndex];
-    switch (item) {
-    case ProfileMenuItem::Rename: {
-        CRenameDlg dialog(profileIndex + 1, this,
-                          [this](int number, const QString& name) { RenameProfile(number, name); });
-        dialog.exec();
-        break;
-    }
-    case ProfileMenuItem::Save:
-        SaveProfile(profile, profile.filePath);
-        break;
-    case ProfileMenuItem::Export:
-        ExportProfileOf(profileIndex);
-        break;
-    case ProfileMenuItem::Import:
-        ImportProfileInto(profileIndex);
-        break;
-    case ProfileMenuItem::DisableEnable:
-        if (profileIndex > 0) {
-            profile.enabled = profile.enabled != 0 ? 0 : 1;
-            EnableProfileButton(profileIndex, profile.enabled != 0);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void CRavoDlg::RenameProfile(int profileNumber, const QString& name) {
-    profiles_[profileNumber - 1]->name = name.toStdU16String();
-    profileButtons_[profileNumber - 1]->SetCaption(name);
-}
-
-void CRavoDlg::ExportProfileOf(int index) {
-    const Profile& profile = *profiles_[index];
-    const std::optional<QString> chosen = Dialogs().AskSavePath(
-        this, QString::fromStdString(ProposedExportPath(profile, ProgramFolder())),
-        "Ravo Mouse Profile(*.profile)|*.profile||");
-    if (chosen) {
-        SaveProfile(profile, ExportFilePath(chosen->toStdString()));
-    }
-}
-
-void CRavoDlg::ImportProfileInto(int index) {
-    Profile& profile = *profiles_[index];
-    const std::optional<QString> chosen =
-        Dialogs().AskOpenPath(this, QString::fromStdString(ProposedImportPath(ProgramFolder())),
-                              "Mouse Profile(*.profile)|*.profile||");
-    if (!chosen) {
-        return;
-    }
-    LoadProfile(chosen->toStdString(), profile);
-    // Only the profile the pages show is put on them: another profile's values there would be
-    // stored into the current profile at the next switch.
-    if (&profile == currentProfile_) {
-        ShowProfileOnPages(profile);
-    }
-    profileButtons_[index]->SetCaption(QString::fromStdU16String(profile.name));
-}
-
 void CRavoDlg::Apply() {
-    if (CheckFirmware()) {
+    if (follower_.CheckFirmware()) {
         ShowFirmwareDialog();
         return;
     }
@@ -546,7 +378,7 @@ void CRavoDlg::Apply() {
 }
 
 void CRavoDlg::Ok() {
-    if (CheckFirmware()) {
+    if (follower_.CheckFirmware()) {
         ShowFirmwareDialog();
         return;
     }
@@ -559,7 +391,7 @@ void CRavoDlg::Cancel() {
 }
 
 void CRavoDlg::ResetToDefault() {
-    if (CheckFirmware()) {
+    if (follower_.CheckFirmware()) {
         ShowFirmwareDialog();
         return;
     }
@@ -573,10 +405,10 @@ void CRavoDlg::ResetToDefault() {
             EnableProfileButton(i, true);
         }
         profiles_[i]->name = u"Profile" + std::u16string(1, char16_t(u'1' + i));
-        profileButtons_[i]->SetCaption(QString::fromStdU16String(profiles_[i]->name));
+        ShowProfileName(i);
     }
     ResetToDefaults(*currentProfile_);
-    ShowProfileOnPages(*currentProfile_);
+    pages_->ShowProfile(*currentProfile_);
     for (const std::unique_ptr<Profile>& profile : profiles_) {
         ResetToDefaults(*profile);
     }
@@ -586,13 +418,14 @@ void CRavoDlg::ResetToDefault() {
 void CRavoDlg::StartApply() {
     // Taken when the Apply starts, which is now unless an earlier one still runs.
     applies_.Start([this] {
-        StorePages();
+        pages_->StoreProfile(*currentProfile_);
         // The saved names are the names the window goes on showing and copying.
-        macroPage_->MakeMacroNamesUnique();
+        CMacroSettingsDlg& macroPage = *pages_->MacroPageDialog();
+        macroPage.MakeMacroNamesUnique();
         ApplySnapshot snapshot{.profiles = {},
                                .currentSlot = currentProfile_->slot,
                                .pointerSettings = ApplyWindowsMouseSettings(*currentProfile_),
-                               .macros = macroPage_->Macros().Snapshot()};
+                               .macros = macroPage.Macros().Snapshot()};
         for (int i = 0; i < kProfileCount; ++i) {
             snapshot.profiles[i] = *profiles_[i];
         }
@@ -606,9 +439,7 @@ void CRavoDlg::ShowApplyProgress(bool busy) {
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();
-        if (std::exchange(versionAfterApply_, false) && link_.deviceOpen()) {
-            ReadArrivedVersion();
-        }
+        follower_.ApplyEnded();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "skin/ControlMessages.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace torvik {
 
@@ -43,6 +44,12 @@ void PostKeyEventMessage(QObject* receiver, int virtualKey, qintptr lParam) {
     if (receiver != nullptr) {
         QCoreApplication::postEvent(receiver, new KeyEventMessage(virtualKey, lParam));
     }
+}
+
+std::function<void(int, bool)> KeyEventPoster(QObject* receiver) {
+    return [receiver = QPointer<QObject>(receiver)](int virtualKey, bool released) {
+        PostKeyEventMessage(receiver, virtualKey, released ? KeyEventMessage::kReleased : 0);
+    };
 }
 
 bool DispatchMessage(QEvent* event, MessageReceiver& receiver) {

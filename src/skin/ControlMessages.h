@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <functional>
 
 namespace torvik {
 
@@ -79,6 +80,9 @@ void SendCommand(QObject* receiver, int controlId);
 void SendSysCommand(QObject* receiver, int wParam, qintptr lParam);
 // Queued: delivered by the event loop later.
 void PostKeyEventMessage(QObject* receiver, int virtualKey, qintptr lParam);
+// A key callback for the global hooks that posts each key to the receiver as a KeyEventMessage,
+// as the desktop's hook does; nothing once the receiver is gone.
+std::function<void(int virtualKey, bool released)> KeyEventPoster(QObject* receiver);
 
 // Receivers implement these and call DispatchMessage from their event() override.
 class MessageReceiver {

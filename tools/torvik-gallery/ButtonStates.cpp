@@ -3,6 +3,7 @@
 #include "Board.h"
 #include "Shots.h"
 #include "Staging.h"
+#include "app/MainWindowLayout.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/buttons/CVixComboButton.h"
@@ -62,7 +63,7 @@ Combo* MakeCombo(ContextHost& host, SkinFamily family, const QRect& rect, const 
 const std::vector<ButtonRow>& Rows() {
     static const std::vector<ButtonRow> rows = {
         {"CVixButton 1042 \"Apply\" (Main sheets, caption in the picture)", SkinFamily::Main,
-         QRect(617, 563, 55, 24),
+         kApplyButton.rect,
          [](ContextHost& host, SkinFamily family, const QRect& rect) {
              return MakeButton(host, family, rect, {});
          },
@@ -70,7 +71,7 @@ const std::vector<ButtonRow>& Rows() {
              static_cast<CVixButton*>(button)->SetSelected(true);
          }},
         {"CVixButton 1007 with caption \"Profile1\" (Main sheets)", SkinFamily::Main,
-         QRect(25, 187, 140, 20),
+         kProfileButtons[0].rect,
          [](ContextHost& host, SkinFamily family, const QRect& rect) {
              return MakeButton(host, family, rect, "Profile1");
          },

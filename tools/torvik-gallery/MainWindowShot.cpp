@@ -19,11 +19,11 @@ namespace torvik::gallery {
 namespace {
 
 // The states shown, and the legend under the window that names them.
-constexpr int kSelectedPage = 1000;
-constexpr int kHoveredPage = 1002;
-constexpr int kSelectedProfile = 1007;
-constexpr int kDisabledProfile = 1011;
-constexpr int kPressedButton = 1042;
+constexpr int kSelectedPage = kPageButtons[0].id;
+constexpr int kHoveredPage = kPageButtons[2].id;
+constexpr int kSelectedProfile = kProfileButtons[0].id;
+constexpr int kDisabledProfile = kProfileButtons[4].id;
+constexpr int kPressedButton = kApplyButton.id;
 const char* const kLegend[] = {
     "Selected: page button 1000 \"Mouse Settings\" and profile button 1007 \"Profile1\".",
     "Hovered (enter event): page button 1002 \"Color Settings\".  Pressed (left button held): "
@@ -83,8 +83,8 @@ RenderedFile RenderMainWindow() {
     }
     auto* version = new CVixStatic(&window);
     SetControlId(version, 1080);
-    version->setGeometry(kVersionLabel);
-    version->SetBackgroundImage(Cut(SkinFamily::Main, SkinState::Normal, kVersionLabel));
+    version->setGeometry(kVersionLabel.rect);
+    version->SetBackgroundImage(Cut(SkinFamily::Main, SkinState::Normal, kVersionLabel.rect));
     version->SetFontHeight(13);
     version->SetText("1.44");
 

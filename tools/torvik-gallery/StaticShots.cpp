@@ -3,6 +3,7 @@
 #include "Board.h"
 #include "Shots.h"
 #include "Staging.h"
+#include "app/MainWindowLayout.h"
 #include "skin/lists/CVixEdit.h"
 #include "skin/lists/CVixStatic.h"
 #include "skin/lists/CZUMNUMEdit.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kContextMargin = 8;
 constexpr int kZoom = 2;
-const QRect kVersionLabel(214, 6, 22, 13);
 const QRect kStepLabel(281, 67, 51, 20);
 const QRect kSurfacePicture(233, 210, 96, 49);
 const QRect kRedEntry(552, 266, 36, 15);
@@ -66,7 +66,7 @@ void ColourEntry(ContextHost& host, SkinFamily family, const QRect& rect, const 
 
 const std::vector<Case>& StaticCases() {
     static const std::vector<Case> cases = {
-        {"version label 1080: \"1.44\", height 13", SkinFamily::Main, kVersionLabel,
+        {"version label 1080: \"1.44\", height 13", SkinFamily::Main, kVersionLabel.rect,
          [](ContextHost& host, const Case& c) { TextStatic(host, c, "1.44"); }, kVersionContext},
         {"step label 1090: \"3000\", height 13", SkinFamily::SensorPage, kStepLabel,
          [](ContextHost& host, const Case& c) {

@@ -1,6 +1,7 @@
 #include "pages/macros/MacroRecorder.h"
 
 #include "platform/services/InputHooks.h"
+#include "skin/ControlMessages.h"
 
 namespace torvik {
 
@@ -22,7 +23,7 @@ MacroRecorder::~MacroRecorder() = default;
 
 bool MacroRecorder::Start(QObject* target) {
     lastTick_ = static_cast<std::uint32_t>(ticks_());
-    hook_ = Hooks().InstallKeyboardHook(target);
+    hook_ = Hooks().InstallKeyboardHook(KeyEventPoster(target));
     return hook_ != nullptr;
 }
 

@@ -129,7 +129,7 @@ void CPopDlg::Start() {
     if (kind_ == PopupKind::SurfaceAnalysisCountdown) {
         countdown_.start(int(countdownTick.count()), this);
     } else if (kind_ == PopupKind::AssignKey) {
-        keyboardHook_ = Hooks().InstallKeyboardHook(this);
+        keyboardHook_ = Hooks().InstallKeyboardHook(KeyEventPoster(this));
         if (!keyboardHook_) {
             ShowWarning(this, kSetHookFailed);
         }

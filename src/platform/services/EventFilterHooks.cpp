@@ -87,8 +87,8 @@ EventFilterHookService::EventFilterHookService()
 // Destroying the filter takes it out of the application.
 EventFilterHookService::~EventFilterHookService() = default;
 
-std::unique_ptr<InputHookHandle> EventFilterHookService::InstallKeyboardHook(QObject* target) {
-    return InstallFilter() ? installations_.AddKeyboard(target) : nullptr;
+std::unique_ptr<InputHookHandle> EventFilterHookService::InstallKeyboardHook(KeyCallback onKey) {
+    return InstallFilter() ? installations_.AddKeyboard(std::move(onKey)) : nullptr;
 }
 
 std::unique_ptr<InputHookHandle>

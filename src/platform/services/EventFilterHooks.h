@@ -19,7 +19,7 @@ public:
     ~EventFilterHookService() override;
 
     // Null without a QCoreApplication.
-    std::unique_ptr<InputHookHandle> InstallKeyboardHook(QObject* target) override;
+    std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) override;
     std::unique_ptr<InputHookHandle>
     InstallMouseHook(std::function<void(QPoint globalPosition)> onPress) override;
 

@@ -1,8 +1,5 @@
 #include "platform/services/HookInstallations.h"
 
-#include "skin/ControlMessages.h"
-
-#include <QPointer>
 #include <algorithm>
 #include <vector>
 
@@ -10,14 +7,13 @@ namespace torvik {
 
 namespace {
 
-struct KeyboardEntry {
-    QPointer<QObject> target;
-};
-
-struct MouseEntry {
-    std::function<void(QPoint)> onPress;
+// An installation's callback; removed stops a delivery already under way from calling it.
+template <typename Callback> struct Entry {
+    Callback callback;
     bool removed = false;
 };
+using KeyboardEntry = Entry<KeyCallback>;
+using MouseEntry = Entry<std::function<void(QPoint)>>;
 
 // Runs remove when the handle goes.
 class Installation : public InputHookHandle {
@@ -29,9 +25,32 @@ private:
     std::function<void()> remove_;
 };
 
-template <typename Entry>
-void Erase(std::vector<std::shared_ptr<Entry>>& entries, const std::shared_ptr<Entry>& entry) {
-    entries.erase(std::remove(entries.begin(), entries.end(), entry), entries.end());
+template <typename Callback>
+std::unique_ptr<InputHookHandle>
+Add(std::vector<std::shared_ptr<Entry<Callback>>>& entries, Callback callback,
+    std::function<void(const std::shared_ptr<Entry<Callback>>&)> erase) {
+    auto entry = std::make_shared<Entry<Callback>>(Entry<Callback>{std::move(callback)});
+    entries.push_back(entry);
+    return std::make_unique<Installation>([entry, erase = std::move(erase)] {
+        entry->removed = true;
+        erase(entry);
+    });
+}
+
+// Every callback hears the event, with the callbacks as they were when it came: the snapshot
+// keeps each alive while it runs, even when it removes itself or installs another.
+template <typename Callback, typename... Args>
+void Deliver(const std::vector<std::shared_ptr<Entry<Callback>>>& entries, Args... args) {
+    const auto snapshot = entries;
+    for (const auto& entry : snapshot) {
+        if (!entry->removed) {
+            entry->callback(args...);
+        }
+    }
+}
+
+template <typename Item> void Erase(std::vector<Item>& items, const Item& item) {
+    items.erase(std::remove(items.begin(), items.end(), item), items.end());
 }
 
 } // namespace
@@ -49,46 +68,34 @@ HookInstallations::HookInstallations(std::function<void()> onRemoved)
 
 HookInstallations::~HookInstallations() = default;
 
-std::unique_ptr<InputHookHandle> HookInstallations::AddKeyboard(QObject* target) {
-    auto entry = std::make_shared<KeyboardEntry>(KeyboardEntry{target});
-    state_->keyboards.push_back(entry);
-    return std::make_unique<Installation>([weak = std::weak_ptr<State>(state_), entry] {
-        if (const auto state = weak.lock()) {
-            Erase(state->keyboards, entry);
-            state->onRemoved();
-        }
-    });
+std::unique_ptr<InputHookHandle> HookInstallations::AddKeyboard(KeyCallback onKey) {
+    return Add<KeyCallback>(state_->keyboards, std::move(onKey),
+                            [weak = std::weak_ptr<State>(state_)](const auto& entry) {
+                                if (const auto state = weak.lock()) {
+                                    Erase(state->keyboards, entry);
+                                    state->onRemoved();
+                                }
+                            });
 }
 
 std::unique_ptr<InputHookHandle> HookInstallations::AddMouse(std::function<void(QPoint)> onPress) {
-    auto entry = std::make_shared<MouseEntry>(MouseEntry{std::move(onPress)});
-    state_->mice.push_back(entry);
-    return std::make_unique<Installation>([weak = std::weak_ptr<State>(state_), entry] {
-        entry->removed = true;
-        if (const auto state = weak.lock()) {
-            Erase(state->mice, entry);
-            state->onRemoved();
-        }
-    });
+    return Add<std::function<void(QPoint)>>(
+        state_->mice, std::move(onPress), [weak = std::weak_ptr<State>(state_)](const auto& entry) {
+            if (const auto state = weak.lock()) {
+                Erase(state->mice, entry);
+                state->onRemoved();
+            }
+        });
 }
 
 void HookInstallations::Key(int virtualKey, bool released) const {
-    if (virtualKey == 0) {
-        return;
-    }
-    for (const auto& entry : state_->keyboards) {
-        PostKeyEventMessage(entry->target, virtualKey, released ? KeyEventMessage::kReleased : 0);
+    if (virtualKey != 0) {
+        Deliver(state_->keyboards, virtualKey, released);
     }
 }
 
 void HookInstallations::Press(QPoint globalPosition) const {
-    // The snapshot keeps every callback alive while it runs, even when it removes itself.
-    const auto snapshot = state_->mice;
-    for (const auto& entry : snapshot) {
-        if (!entry->removed) {
-            entry->onPress(globalPosition);
-        }
-    }
+    Deliver(state_->mice, globalPosition);
 }
 
 bool HookInstallations::HasKeyboard() const {

@@ -2,7 +2,6 @@
 
 #include "platform/services/EventFilterHooks.h"
 #include "platform/services/XInput2Hooks.h"
-#include "skin/buttons/CVixMenu.h"
 
 namespace torvik {
 
@@ -13,13 +12,13 @@ namespace {
 // user types.
 class DesktopHookService : public InputHookService {
 public:
-    std::unique_ptr<InputHookHandle> InstallKeyboardHook(QObject* target) override {
+    std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) override {
         if (XInput2HookService* x11 = X11()) {
-            if (auto handle = x11->InstallKeyboardHook(target)) {
+            if (auto handle = x11->InstallKeyboardHook(onKey)) {
                 return handle;
             }
         }
-        return filter_.InstallKeyboardHook(target);
+        return filter_.InstallKeyboardHook(std::move(onKey));
     }
 
     std::unique_ptr<InputHookHandle>
@@ -60,12 +59,6 @@ InputHookService& Hooks() {
 
 void SetHooks(InputHookService* service) {
     g_hooks = service;
-}
-
-void ConnectMenusToMouseHook() {
-    SetGlobalPressHook([](std::function<void(QPoint)> onPress) -> std::shared_ptr<void> {
-        return Hooks().InstallMouseHook(std::move(onPress));
-    });
 }
 
 } // namespace torvik

@@ -8,7 +8,6 @@
 // (EventFilterHooks.h), which sees only the program's own windows. Keys arrive as Windows
 // virtual-key codes (VirtualKeyTable.h); keys without one are not reported.
 
-#include <QObject>
 #include <QPoint>
 #include <functional>
 #include <memory>
@@ -21,15 +20,18 @@ public:
     virtual ~InputHookHandle() = default;
 };
 
+// A key went down or up anywhere: its Windows virtual-key code, and whether it was released.
+using KeyCallback = std::function<void(int virtualKey, bool released)>;
+
 // Global keyboard and mouse hooks: events anywhere on the desktop, never swallowed. Several
 // installations may exist at once (a key capture while a recording runs); each keeps its own
-// target.
+// callback.
 class InputHookService {
 public:
     virtual ~InputHookService() = default;
-    // Posts KeyEventMessage (Windows virtual-key code, 0 for a press, 0x80 for a release) to the
-    // target for every key anywhere. Null when no hook can be installed.
-    virtual std::unique_ptr<InputHookHandle> InstallKeyboardHook(QObject* target) = 0;
+    // Calls onKey, on the user-interface thread, for every key anywhere. Null when no hook can be
+    // installed.
+    virtual std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) = 0;
     // Calls onPress, on the user-interface thread, with the global position of every left button
     // press anywhere. Null when no hook can be installed.
     virtual std::unique_ptr<InputHookHandle>
@@ -41,10 +43,5 @@ public:
 // default.
 InputHookService& Hooks();
 void SetHooks(InputHookService* service);
-
-// Makes the skin's menus close on a left press anywhere on the desktop, through Hooks()'s mouse
-// hook, while one is open (by themselves they see only the program's own windows). Called once at
-// start, after the QApplication exists.
-void ConnectMenusToMouseHook();
 
 } // namespace torvik

@@ -195,7 +195,7 @@ int TorvikGui::WaitForSelectAnswer(std::size_t from) {
 
 void TorvikGui::Apply() {
     const std::size_t before = ReadLines(trace).size();
-    ClickInWindow(kApplyButton);
+    ClickInWindow(kApplyButtonRect);
     ASSERT_GE(WaitForSelectAnswer(before), 0) << "no answered select in the trace:\n"
                                               << Tail(trace, before);
 }

@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "VirtualDisplay.h"
 #include "XSession.h"
+#include "app/MainWindowLayout.h"
 #include "profiles/Profile.h"
 
 #include <QImage>
@@ -38,18 +39,19 @@ struct Rect {
     int CentreX() const { return x + width / 2; }
     int CentreY() const { return y + height / 2; }
 };
-inline constexpr Rect kApplyButton{617, 563, 55, 24};
-inline constexpr Rect kCancelButton{678, 563, 54, 24};
-inline constexpr Rect kProfileButtons[] = {{25, 187, 140, 20},
-                                           {182, 187, 139, 20},
-                                           {337, 187, 140, 20},
-                                           {492, 187, 141, 20},
-                                           {649, 187, 142, 20}};
-inline constexpr Rect kMouseTab{65, 150, 122, 35};
-inline constexpr Rect kSensorTab{187, 150, 182, 35};
-inline constexpr Rect kLightingTab{369, 150, 141, 35};
-inline constexpr Rect kMacroTab{519, 150, 136, 35};
-inline constexpr Rect kSupportTab{655, 150, 97, 35};
+constexpr Rect InWindow(const PlacedControl& control) {
+    return {control.rect.x(), control.rect.y(), control.rect.width(), control.rect.height()};
+}
+inline constexpr Rect kApplyButtonRect = InWindow(kApplyButton);
+inline constexpr Rect kCancelButtonRect = InWindow(kCancelButton);
+inline constexpr Rect kProfileButtonRects[] = {
+    InWindow(kProfileButtons[0]), InWindow(kProfileButtons[1]), InWindow(kProfileButtons[2]),
+    InWindow(kProfileButtons[3]), InWindow(kProfileButtons[4])};
+inline constexpr Rect kMouseTab = InWindow(kPageButtons[0]);
+inline constexpr Rect kSensorTab = InWindow(kPageButtons[1]);
+inline constexpr Rect kLightingTab = InWindow(kPageButtons[2]);
+inline constexpr Rect kMacroTab = InWindow(kPageButtons[3]);
+inline constexpr Rect kSupportTab = InWindow(kPageButtons[4]);
 
 // The mouse page's function buttons, in page pixels, and the items of their menus, top to bottom.
 inline constexpr Rect kFunctionButtons[kMouseButtonCount] = {
@@ -60,9 +62,9 @@ inline constexpr const char* kFunctionMenu[] = {
     "Profile switch roll",  "Scroll up",           "Scroll down",
     "Single key assign...", "Assign record macro", "Disable Button"};
 
-// A control of the shown page in window pixels: every page sits at (9, 209) in the main window.
+// A control of the shown page in window pixels.
 constexpr Rect OnPage(const Rect& control) {
-    return {control.x + 9, control.y + 209, control.width, control.height};
+    return {control.x + kPageArea.x(), control.y + kPageArea.y(), control.width, control.height};
 }
 // A control of a top-level window in screen pixels.
 constexpr Rect OnScreen(const WindowGeometry& window, const Rect& control) {

@@ -48,7 +48,7 @@ TEST_F(TorvikGui, SecondStartShowsTheHiddenWindowAndEndsWithoutOne) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     ASSERT_NO_FATAL_FAILURE(StartTray()); // the window hides only where a tray can bring it back
     ASSERT_NO_FATAL_FAILURE(StartTorvik());
-    ClickInWindow(kCancelButton);
+    ClickInWindow(kCancelButtonRect);
     ASSERT_TRUE(x->WaitUntilGone(kMainWindow, 3s)) << "Cancel hides the window";
 
     // The first instance painted long ago; a new first-paint file would be the second's.
@@ -72,8 +72,8 @@ TEST_F(TorvikGui, ApplyWritesTheFiveProfilesIntoTheMouseAndSelectsTheShownOne) {
     ASSERT_TRUE(WaitForPointerApplies(1, kPollWait)) << "the window never polled the mouse";
 
     const std::size_t before = ReadLines(trace).size();
-    ClickInWindow(kProfileButtons[2]);
-    ClickInWindow(kApplyButton);
+    ClickInWindow(kProfileButtonRects[2]);
+    ClickInWindow(kApplyButtonRect);
     const int answer = WaitForSelectAnswer(before);
     ASSERT_GE(answer, 0) << "no answered select in the trace:\n" << Tail(trace, before);
     SaveScreenshot();
@@ -108,12 +108,12 @@ TEST_F(TorvikGui, WindowFollowsTheMouseProfileButtonOnlyWhileInFront) {
     EXPECT_TRUE(Contains(applies[1], SpeedOf(1))) << applies[1];
 
     // The selected profile button is drawn differently: the state moved from 1 to 2.
-    EXPECT_TRUE(Changed(before, after, kProfileButtons[0]));
-    EXPECT_TRUE(Changed(before, after, kProfileButtons[1]));
-    EXPECT_FALSE(Changed(before, after, kProfileButtons[2]));
+    EXPECT_TRUE(Changed(before, after, kProfileButtonRects[0]));
+    EXPECT_TRUE(Changed(before, after, kProfileButtonRects[1]));
+    EXPECT_FALSE(Changed(before, after, kProfileButtonRects[2]));
 
     // Hidden, the window leaves the mouse alone; shown again, it catches up within one period.
-    ClickInWindow(kCancelButton);
+    ClickInWindow(kCancelButtonRect);
     ASSERT_TRUE(x->WaitUntilGone(kMainWindow, 3s));
     ASSERT_EQ(SimCtl("press-profile-button").exitCode, 0);
     std::this_thread::sleep_for(kPollWait);
@@ -129,7 +129,7 @@ TEST_F(TorvikGui, ApplyWithoutTheMouseWarnsAndWritesAgainOnceItIsBack) {
     ASSERT_NO_FATAL_FAILURE(StartTorvik());
     ASSERT_EQ(SimCtl("unplug").exitCode, 0);
 
-    ClickInWindow(kApplyButton);
+    ClickInWindow(kApplyButtonRect);
     const std::optional<test::WindowGeometry> box = x->WaitForWindow(kMessageBox, 10s);
     ASSERT_TRUE(box.has_value()) << "no \"TORVIK mouse not found !\" message";
     SaveScreenshot();
@@ -143,7 +143,7 @@ TEST_F(TorvikGui, ApplyWithoutTheMouseWarnsAndWritesAgainOnceItIsBack) {
         << "the program did not take the mouse back; trace:\n"
         << Tail(trace, unplugged);
     const std::size_t before = ReadLines(trace).size();
-    ClickInWindow(kApplyButton);
+    ClickInWindow(kApplyButtonRect);
     const int answer = WaitForSelectAnswer(before);
     ASSERT_GE(answer, 0) << "the replugged mouse was not written; trace:\n" << Tail(trace, before);
     EXPECT_EQ(PagesWritten(ReadLines(trace), before, answer), AllPagesInOrder());
@@ -155,7 +155,7 @@ TEST_F(TorvikGui, TrayIconShowsTheWindowAndItsMenuExitEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     ASSERT_NO_FATAL_FAILURE(StartTray());
     ASSERT_NO_FATAL_FAILURE(StartTorvik());
-    ClickInWindow(kCancelButton);
+    ClickInWindow(kCancelButtonRect);
     ASSERT_TRUE(x->WaitUntilGone(kMainWindow, 3s));
 
     // With the window hidden, the icon is the program's only mapped window.
@@ -168,7 +168,7 @@ TEST_F(TorvikGui, TrayIconShowsTheWindowAndItsMenuExitEndsTheProgram) {
 
     x->Click(iconX, iconY);
     EXPECT_TRUE(x->WaitForWindow(kMainWindow, 5s)) << "a click on the icon shows the window";
-    ClickInWindow(kCancelButton);
+    ClickInWindow(kCancelButtonRect);
     ASSERT_TRUE(x->WaitUntilGone(kMainWindow, 3s));
 
     x->Click(iconX, iconY, 3);
@@ -194,7 +194,7 @@ TEST_F(TorvikGui, WithoutATrayLeavingTheWindowEndsTheProgramWithTheMacrosSaved) 
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     ASSERT_NO_FATAL_FAILURE(StartTorvik());
     ASSERT_FALSE(std::filesystem::exists(macroList)) << "nothing saved the macros yet";
-    ClickInWindow(kCancelButton);
+    ClickInWindow(kCancelButtonRect);
     ASSERT_TRUE(WaitUntil([&] { return !torvik->Running(); }, 10s))
         << "Cancel without a tray left the program running with no way back";
     EXPECT_EQ(torvik->Stop(), 0);

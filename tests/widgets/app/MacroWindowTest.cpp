@@ -34,13 +34,13 @@ protected:
 
     CMacroSettingsDlg& ShowMacroPage() {
         SendCommand(window.get(), CRavoDlg::kFirstPageButtonId + CRavoDlg::MacroPage);
-        return *window->MacroPageDialog();
+        return *window->Pages().MacroPageDialog();
     }
     void ShowMousePage() {
         SendCommand(window.get(), CRavoDlg::kFirstPageButtonId + CRavoDlg::MousePage);
     }
     CVixComboButton& Combo(int button) const {
-        return *Find<CVixComboButton>(*window->PageAt(CRavoDlg::MousePage),
+        return *Find<CVixComboButton>(*window->Pages().PageAt(CRavoDlg::MousePage),
                                       FunctionCombos::kComboIds[button]);
     }
     // A new macro recorded on the macro page, without delays; the recording is left running.
@@ -127,7 +127,7 @@ TEST_P(ExitWithARecording, TheMacroIsThereAtTheNextStart) {
 
     EXPECT_EQ(FilesIn(MacroFolder()), (std::set<std::string>{"Burst.macro", "macroList.dat"}));
     Open();
-    CMacroSettingsDlg& restarted = *window->MacroPageDialog();
+    CMacroSettingsDlg& restarted = *window->Pages().MacroPageDialog();
     EXPECT_EQ(ListRows(restarted), (Rows{{"Burst", 16}}));
     EXPECT_FALSE(restarted.IsRecording());
     EXPECT_EQ(restarted.CopyMacroForProfile(16), (ProfileMacro{u"Burst", 16, {Down(kA), Up(kA)}}));
@@ -155,18 +155,18 @@ TEST_F(MacroWindowTest, TwoMacrosOfOneNameAreSavedApartAndBothComeBack) {
     WriteBytes(MacroFolder() + "/macroList.dat", {list.Bytes().begin(), list.Bytes().end()});
 
     TestMainWindow& main = Open();
-    ASSERT_EQ(ListRows(*window->MacroPageDialog()), (Rows{{"Fire", 16}, {"Fire", 17}}));
+    ASSERT_EQ(ListRows(*window->Pages().MacroPageDialog()), (Rows{{"Fire", 16}, {"Fire", 17}}));
     // An Apply saves them apart, and the window goes on with the saved names.
     SendCommand(&main, CRavoDlg::kApplyButtonId);
     FinishApplies();
-    EXPECT_EQ(ListRows(*window->MacroPageDialog()), (Rows{{"Fire", 16}, {"Fire1", 17}}));
-    EXPECT_EQ(window->MacroPageDialog()->CopyMacroForProfile(17)->name, u"Fire1");
+    EXPECT_EQ(ListRows(*window->Pages().MacroPageDialog()), (Rows{{"Fire", 16}, {"Fire1", 17}}));
+    EXPECT_EQ(window->Pages().MacroPageDialog()->CopyMacroForProfile(17)->name, u"Fire1");
     window.reset();
     EXPECT_EQ(FilesIn(MacroFolder()),
               (std::set<std::string>{"Fire.macro", "Fire1.macro", "macroList.dat"}));
 
     Open();
-    const CMacroSettingsDlg& restarted = *window->MacroPageDialog();
+    const CMacroSettingsDlg& restarted = *window->Pages().MacroPageDialog();
     EXPECT_EQ(ListRows(restarted), (Rows{{"Fire", 16}, {"Fire1", 17}}));
     EXPECT_EQ(restarted.CopyMacroForProfile(16), (ProfileMacro{u"Fire", 16, {Down(0x41)}}));
     EXPECT_EQ(restarted.CopyMacroForProfile(17), (ProfileMacro{u"Fire1", 17, {Down(0x42)}}));

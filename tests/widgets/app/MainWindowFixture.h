@@ -74,9 +74,9 @@ public:
     bool realPages = false; // the program's own pages instead of recording ones
 
 protected:
-    ProfilePage* CreateProfilePage(Page page) override {
+    ProfilePage* CreateProfilePage(Page page, CMacroSettingsDlg& macroPage) override {
         if (realPages) {
-            return CRavoDlg::CreateProfilePage(page);
+            return CRavoDlg::CreateProfilePage(page, macroPage);
         }
         static const char* const kNames[] = {"mouse", "sensor", "lighting"};
         return new RecordingPage(this, kNames[page], log);

@@ -36,7 +36,7 @@ TEST_F(MainWindowTest, StartsOnTheMousePageWithProfile1AndItsFiles) {
     TestMainWindow& main = Open();
     EXPECT_EQ(main.windowTitle(), "TORVIK Software");
     EXPECT_EQ(main.size(), QSize(800, 600));
-    EXPECT_EQ(main.ShownPage(), CRavoDlg::MousePage);
+    EXPECT_EQ(main.Pages().ShownPage(), CRavoDlg::MousePage);
     EXPECT_EQ(main.CurrentProfileIndex(), 0);
     EXPECT_TRUE(main.ProfileButton(0)->IsSelected());
     EXPECT_EQ(main.ProfileButton(2)->Caption(), "Aim");
@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, StartsOnTheMousePageWithProfile1AndItsFiles) {
     EXPECT_TRUE(main.ProfileButton(2)->Pictures().hover.has_value()) << "once the window is up";
     EXPECT_EQ(main.ProfileButton(3)->Caption(), "Profile4");
     EXPECT_TRUE(pointerSettings.fullWindowDragging);
-    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "3.93");
+    EXPECT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "3.93");
 }
 
 TEST_F(MainWindowTest, PageButtonOfTheShownPageStoresNothing) {
@@ -55,9 +55,9 @@ TEST_F(MainWindowTest, PageButtonOfTheShownPageStoresNothing) {
 
     SendCommand(&main, CRavoDlg::kFirstPageButtonId + CRavoDlg::LightingPage);
     EXPECT_EQ(main.log, kStoreProfile1);
-    EXPECT_EQ(main.ShownPage(), CRavoDlg::LightingPage);
-    EXPECT_TRUE(main.PageButton(CRavoDlg::LightingPage)->IsSelected());
-    EXPECT_FALSE(main.PageButton(CRavoDlg::MousePage)->IsSelected());
+    EXPECT_EQ(main.Pages().ShownPage(), CRavoDlg::LightingPage);
+    EXPECT_TRUE(main.Pages().PageButton(CRavoDlg::LightingPage)->IsSelected());
+    EXPECT_FALSE(main.Pages().PageButton(CRavoDlg::MousePage)->IsSelected());
 }
 
 TEST_F(MainWindowTest, ProfileButtonStoresIntoTheShownProfileAndLoadsTheChosenOne) {
@@ -86,27 +86,27 @@ TEST_F(MainWindowTest, PollFollowsTheMouseOnlyWhileInFrontAndIdle) {
     mouse.PressProfileButton(); // slot 2
 
     main.inFront = false;
-    main.PollActiveProfile();
+    main.Follower().PollActiveProfile();
     EXPECT_EQ(main.CurrentProfileIndex(), 0);
-    EXPECT_EQ(main.LastActiveSlot(), CRavoDlg::kNoActiveSlot);
+    EXPECT_EQ(main.Follower().LastActiveSlot(), DeviceFollower::kNoActiveSlot);
 
     main.inFront = true;
-    main.PollActiveProfile();
+    main.Follower().PollActiveProfile();
     EXPECT_EQ(main.CurrentProfileIndex(), 2);
-    EXPECT_EQ(main.LastActiveSlot(), 2);
+    EXPECT_EQ(main.Follower().LastActiveSlot(), 2);
     ASSERT_EQ(pointerSettings.AppliedCount(), 1u);
     EXPECT_EQ(pointerSettings.applied[0], ApplyWindowsMouseSettings(main.CurrentProfile()));
 
     main.log.clear();
-    main.PollActiveProfile(); // the same slot again changes nothing
+    main.Follower().PollActiveProfile(); // the same slot again changes nothing
     EXPECT_TRUE(main.log.empty());
     EXPECT_EQ(pointerSettings.AppliedCount(), 1u);
 }
 
 TEST_F(MainWindowTest, FirstPollSwitchesEvenToSlot0) {
     TestMainWindow& main = Open();
-    main.PollActiveProfile();
-    EXPECT_EQ(main.LastActiveSlot(), 0);
+    main.Follower().PollActiveProfile();
+    EXPECT_EQ(main.Follower().LastActiveSlot(), 0);
     EXPECT_EQ(main.log.size(), 6u) << "store and reload of profile 1";
 }
 
@@ -116,40 +116,40 @@ TEST_F(MainWindowTest, NoPollWhileAnApplyRuns) {
     {
         const std::lock_guard holdApplies(ApplyLock());
         SendCommand(&main, CRavoDlg::kApplyButtonId);
-        EXPECT_TRUE(main.ApplyBusy());
+        EXPECT_TRUE(main.Applies().Busy());
         EXPECT_EQ(main.cursor().shape(), Qt::BusyCursor) << "the window shows that it works";
-        main.PollActiveProfile();
-        EXPECT_EQ(main.LastActiveSlot(), CRavoDlg::kNoActiveSlot);
+        main.Follower().PollActiveProfile();
+        EXPECT_EQ(main.Follower().LastActiveSlot(), DeviceFollower::kNoActiveSlot);
     }
     FinishApplies();
-    EXPECT_FALSE(main.ApplyBusy());
+    EXPECT_FALSE(main.Applies().Busy());
     EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
     // The Apply selected profile 1's slot; the poll now reports it.
-    main.PollActiveProfile();
-    EXPECT_EQ(main.LastActiveSlot(), 0);
+    main.Follower().PollActiveProfile();
+    EXPECT_EQ(main.Follower().LastActiveSlot(), 0);
 }
 
 TEST_F(MainWindowTest, UnplugAndReplugFollowTheMatchingDevice) {
     TestMainWindow& main = Open();
     const std::string path = "/dev/hidraw3#VID_22d4&PID_1316";
 
-    main.OnDeviceChange({DeviceEvent::Kind::Removal, "1316:22D4 keyboard"});
+    main.Follower().OnDeviceChange({DeviceEvent::Kind::Removal, "1316:22D4 keyboard"});
     EXPECT_TRUE(link.deviceOpen()) << "a path starting with 1316 does not match";
 
     mouse.Unplug();
-    main.OnDeviceChange({DeviceEvent::Kind::Removal, path});
+    main.Follower().OnDeviceChange({DeviceEvent::Kind::Removal, path});
     EXPECT_FALSE(link.deviceOpen());
-    EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--");
+    EXPECT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "-.--");
 
     mouse.SetFirmwareVersion(392);
     mouse.Plug();
-    main.SetArrivalPause(std::chrono::milliseconds(300));
-    main.OnDeviceChange({DeviceEvent::Kind::Arrival, path});
+    main.Follower().SetArrivalPause(std::chrono::milliseconds(300));
+    main.Follower().OnDeviceChange({DeviceEvent::Kind::Arrival, path});
     QCoreApplication::processEvents();
     EXPECT_FALSE(link.deviceOpen()) << "the mouse is left to settle first";
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return main.SupportPageDialog()->FirmwareText() == "3.92"; }, 10000))
-        << main.SupportPageDialog()->FirmwareText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return main.Pages().SupportPageDialog()->FirmwareText() == "3.92"; }, 10000))
+        << main.Pages().SupportPageDialog()->FirmwareText().toStdString();
     EXPECT_TRUE(link.deviceOpen());
     EXPECT_TRUE(main.FirmwareDialog()->isVisible());
 }
@@ -168,10 +168,10 @@ TEST_P(Arrival, ReadsTheVersionOfEveryArrival) {
     const ArrivalCase c = GetParam();
     mouse.Unplug();
     TestMainWindow& main = Open();
-    ASSERT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--");
+    ASSERT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "-.--");
     mouse.Plug();
-    main.SetArrivalPause(std::chrono::milliseconds(0));
-    main.OnDeviceChange({DeviceEvent::Kind::Arrival, "/dev/hidraw3#VID_22d4&PID_1316"});
+    main.Follower().SetArrivalPause(std::chrono::milliseconds(0));
+    main.Follower().OnDeviceChange({DeviceEvent::Kind::Arrival, "/dev/hidraw3#VID_22d4&PID_1316"});
     // The pause has not ended yet: nothing was handled since the event.
     std::unique_lock holdApplies(ApplyLock(), std::defer_lock);
     switch (c) {
@@ -189,16 +189,19 @@ TEST_P(Arrival, ReadsTheVersionOfEveryArrival) {
     if (c == ArrivalCase::DuringAnApply) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return link.deviceOpen(); }, 10000));
         QCoreApplication::processEvents();
-        EXPECT_EQ(main.SupportPageDialog()->FirmwareText(), "-.--") << "read while writing";
+        EXPECT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "-.--") << "read while writing";
         holdApplies.unlock();
         FinishApplies();
     }
     const QString expected = c == ArrivalCase::FailingRead ? "-.--" : "3.93";
     // The arrival was taken once the mouse is open; its version is shown by then.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return link.deviceOpen() && main.SupportPageDialog()->FirmwareText() == expected; },
+        [&] {
+            return link.deviceOpen() &&
+                   main.Pages().SupportPageDialog()->FirmwareText() == expected;
+        },
         10000))
-        << main.SupportPageDialog()->FirmwareText().toStdString();
+        << main.Pages().SupportPageDialog()->FirmwareText().toStdString();
     EXPECT_FALSE(main.FirmwareDialog()->isVisible());
 }
 
@@ -248,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, FirmwareGateTest,
 TEST_F(MainWindowTest, ApplyWithoutAMouseSavesFilesAndMacrosThenSaysSo) {
     mouse.Unplug();
     TestMainWindow& main = Open();
-    main.MacroPageDialog()->Macros().SelectMacro(u"Burst", 16);
+    main.Pages().MacroPageDialog()->Macros().SelectMacro(u"Burst", 16);
     SendCommand(&main, CRavoDlg::kApplyButtonId);
     FinishApplies();
     for (int i = 1; i <= 5; ++i) {
@@ -362,7 +365,7 @@ void AnswerNextPopup(int result) {
 TEST_F(MainWindowTest, ResetRestoresEveryProfileAndAppliesThem) {
     TestMainWindow& main = Open();
     Profile& fourth = main.ProfileAt(3);
-    main.OnProfileMenuItem(3, 5); // Disable/Enable
+    main.ProfileMenus().Run(3, 5); // Disable/Enable
     fourth.name = u"Aim";
     fourth.dpi1X = 4000;
     ASSERT_FALSE(main.ProfileButton(3)->isEnabled());
@@ -388,14 +391,14 @@ TEST_F(MainWindowTest, ResetRestoresEveryProfileAndAppliesThem) {
 TEST_F(MainWindowTest, DisableEnableTogglesProfiles2To5Only) {
     TestMainWindow& main = Open();
     EXPECT_FALSE(main.ProfileButton(2)->Pictures().disabled.has_value());
-    main.OnProfileMenuItem(2, 5);
+    main.ProfileMenus().Run(2, 5);
     EXPECT_EQ(main.ProfileAt(2).enabled, 0u);
     EXPECT_FALSE(main.ProfileButton(2)->isEnabled());
     EXPECT_TRUE(main.ProfileButton(2)->Pictures().disabled.has_value());
-    main.OnProfileMenuItem(2, 5);
+    main.ProfileMenus().Run(2, 5);
     EXPECT_EQ(main.ProfileAt(2).enabled, 1u);
     EXPECT_TRUE(main.ProfileButton(2)->isEnabled());
-    main.OnProfileMenuItem(0, 5);
+    main.ProfileMenus().Run(0, 5);
     EXPECT_EQ(main.ProfileAt(0).enabled, 1u);
     EXPECT_TRUE(main.ProfileButton(0)->isEnabled());
 }
@@ -455,7 +458,7 @@ TEST_F(ProfileMenuTest, ExportWritesTheRecordAddingTheExtensionWhenMissing) {
     TestMainWindow& main = Open();
     main.ProfileAt(1).name = u"Sniper";
     dialogs.answer = QString::fromStdString(data / "sniper");
-    main.OnProfileMenuItem(1, 3);
+    main.ProfileMenus().Run(1, 3);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(dialogs.asked[0].endsWith("/Profiles/Sniper.profile | Ravo Mouse "
                                           "Profile(*.profile)|*.profile||"))
@@ -466,7 +469,7 @@ TEST_F(ProfileMenuTest, ExportWritesTheRecordAddingTheExtensionWhenMissing) {
 
     dialogs.answer.reset(); // cancelled: nothing written
     main.ProfileAt(1).name = u"Other";
-    main.OnProfileMenuItem(1, 3);
+    main.ProfileMenus().Run(1, 3);
     ASSERT_TRUE(LoadProfile(data / "sniper.profile", exported));
     EXPECT_EQ(exported.name, u"Sniper");
 }
@@ -480,20 +483,20 @@ TEST_F(ProfileMenuTest, ImportReplacesTheRecordAndShowsItOnlyWhenItIsShown) {
     TestMainWindow& main = Open();
 
     dialogs.answer = QString::fromStdString(data / "in.profile");
-    main.OnProfileMenuItem(2, 4); // profile 3, not the one shown
+    main.ProfileMenus().Run(2, 4); // profile 3, not the one shown
     EXPECT_EQ(main.ProfileAt(2).name, u"Imported");
     EXPECT_EQ(main.ProfileAt(2).dpi1X, 1200);
     EXPECT_EQ(main.ProfileAt(2).slot, 2) << "the slot is not in the file";
     EXPECT_EQ(main.ProfileButton(2)->Caption(), "Imported");
     EXPECT_TRUE(main.log.empty()) << "profile 1's pages keep showing profile 1";
 
-    main.OnProfileMenuItem(0, 4);
+    main.ProfileMenus().Run(0, 4);
     EXPECT_EQ(main.log,
               (Log{"load mouse Imported", "load sensor Imported", "load lighting Imported"}));
 
     dialogs.answer = QString::fromStdString(data / "foreign.profile");
     main.ProfileButton(3)->SetCaption("stale");
-    main.OnProfileMenuItem(3, 4);
+    main.ProfileMenus().Run(3, 4);
     EXPECT_EQ(main.ProfileAt(3).name, u"Profile4") << "a foreign file changes nothing";
     EXPECT_EQ(main.ProfileButton(3)->Caption(), "Profile4") << "the caption is refreshed";
 }

@@ -125,7 +125,7 @@ TEST_F(RoundTripTest, SwitchingThroughAllProfilesAndApplyingChangesNoFile) {
 
 TEST_F(RoundTripTest, PageEditsReachTheFileAndTheAccelerationLevelLastsOneRun) {
     TestMainWindow& main = Open();
-    const PageDialog* page = main.PageAt(CRavoDlg::MousePage);
+    const PageDialog* page = main.Pages().PageAt(CRavoDlg::MousePage);
     auto* acceleration =
         dynamic_cast<CVixSliderCtrl*>(FindControl(page, CMouseSettingsDlg::kAccelerationId));
     ASSERT_NE(acceleration, nullptr);
@@ -146,8 +146,8 @@ TEST_F(RoundTripTest, PageEditsReachTheFileAndTheAccelerationLevelLastsOneRun) {
     // The level is not kept in the file: the next start shows level 1.
     window.reset();
     TestMainWindow& restarted = Open();
-    acceleration = dynamic_cast<CVixSliderCtrl*>(
-        FindControl(restarted.PageAt(CRavoDlg::MousePage), CMouseSettingsDlg::kAccelerationId));
+    acceleration = dynamic_cast<CVixSliderCtrl*>(FindControl(
+        restarted.Pages().PageAt(CRavoDlg::MousePage), CMouseSettingsDlg::kAccelerationId));
     ASSERT_NE(acceleration, nullptr);
     EXPECT_EQ(acceleration->Position(), 1);
     EXPECT_TRUE(acceleration->isEnabled());

@@ -3,6 +3,7 @@
 // and pop-ups where they belong.
 #include "Gallery.h"
 
+#include "app/MainWindowLayout.h"
 #include "skin/Skin.h"
 
 #include <QDir>
@@ -132,11 +133,12 @@ TEST_F(Gallery, MainWindowShowsEachButtonInTheStateItWasPutIn) {
         const QImage& sheet;
     };
     const Expectation expectations[] = {
-        {"selected page button 1000", QRect(65, 150, 122, 35).center(), down},
-        {"hovered page button 1002", QRect(369, 150, 141, 35).center(), over},
-        {"pressed Apply 1042", QRect(617, 563, 55, 24).center(), down},
+        {"selected page button 1000", kPageButtons[0].rect.center(), down},
+        {"hovered page button 1002", kPageButtons[2].rect.center(), over},
+        {"pressed Apply 1042", kApplyButton.rect.center(), down},
         // Right of the caption, where only the picture shows.
-        {"disabled profile button 1011", QPoint(649 + 142 - 8, 187 + 10), disabled},
+        {"disabled profile button 1011",
+         QPoint(kProfileButtons[4].rect.right() - 7, kProfileButtons[4].rect.top() + 10), disabled},
     };
     for (const Expectation& e : expectations) {
         SCOPED_TRACE(e.what);

@@ -39,17 +39,17 @@ namespace torvik::test {
 // has room for one target only.
 class DesktopKeys : public InputHookService {
 public:
-    std::unique_ptr<InputHookHandle> InstallKeyboardHook(QObject* target) override {
+    std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) override {
         if (fail) {
             return nullptr;
         }
-        return installations_.AddKeyboard(target);
+        return installations_.AddKeyboard(std::move(onKey));
     }
     std::unique_ptr<InputHookHandle> InstallMouseHook(std::function<void(QPoint)>) override {
         return nullptr;
     }
 
-    // A key went down (or up) somewhere on the desktop; every hook's target has it at once.
+    // A key went down (or up) somewhere on the desktop; every hook has it at once.
     void Key(int virtualKey, bool released) {
         installations_.Key(virtualKey, released);
         QCoreApplication::sendPostedEvents(nullptr, MessageType::KeyEventMessage);

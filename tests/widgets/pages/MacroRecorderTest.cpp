@@ -130,12 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // Another owner of a key hook, as the key capture is.
-class KeyListener : public QObject, public MessageReceiver {
-public:
-    bool event(QEvent* e) override { return DispatchMessage(e, *this) || QObject::event(e); }
-    bool OnKeyEventMessage(int virtualKey, qintptr) override {
-        heard.push_back(virtualKey);
-        return true;
+// Hears the keys of a hook of its own: the presses and releases' virtual keys.
+struct KeyListener {
+    KeyCallback Hook() {
+        return [this](int virtualKey, bool) {
+            heard.push_back(virtualKey);
+        };
     }
     std::vector<int> heard;
 };
@@ -153,7 +153,7 @@ TEST_P(SecondHook, EachHookEndsOnlyItself) {
     OpenOnANewMacro();
     ClickStart();
     KeyListener listener;
-    std::unique_ptr<InputHookHandle> other = Hooks().InstallKeyboardHook(&listener);
+    std::unique_ptr<InputHookHandle> other = Hooks().InstallKeyboardHook(listener.Hook());
     ASSERT_NE(other, nullptr);
     Type({{kA, kDown}, {kA, kUp}});
     if (c.recordingEndsFirst) {

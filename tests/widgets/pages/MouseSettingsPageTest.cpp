@@ -80,7 +80,7 @@ protected:
         PopupDriver driver([&](CPopDlg& top) {
             popups.push_back(top.Kind());
             if (top.Kind() == PopupKind::AssignKey) {
-                ASSERT_EQ(hooks.target, &top);
+                ASSERT_TRUE(hooks.Installed());
                 for (const int key : answer.keys) {
                     hooks.Key(key);
                     hooks.Key(key, true);

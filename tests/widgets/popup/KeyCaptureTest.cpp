@@ -50,7 +50,7 @@ class KeyCaptureOk : public KeyCapture, public testing::WithParamInterface<Captu
 
 TEST_P(KeyCaptureOk, TheLastKeyEventGoesToTheCombo) {
     const CaptureCase& c = GetParam();
-    ASSERT_EQ(hooks.target, &popup);
+    ASSERT_TRUE(hooks.Installed());
     for (const KeyEvent& key : c.keys) {
         hooks.Key(key.virtualKey, key.released);
     }

@@ -26,15 +26,15 @@ inline void PrintTo(PopupKind kind, std::ostream* os) {
 
 namespace torvik::test {
 
-// Stands for the desktop's key hook: the test posts the key events a hook would post. Its
-// handles report when they are destroyed.
+// Stands for the desktop's key hook: the test reports the keys a hook would report. Its handles
+// report when they are destroyed.
 class FakeHooks : public InputHookService {
 public:
     class Handle : public InputHookHandle {
     public:
         explicit Handle(FakeHooks& hooks) : hooks_(hooks) {}
         ~Handle() override {
-            hooks_.target = nullptr;
+            hooks_.onKey = nullptr;
             ++hooks_.removed;
         }
 
@@ -42,11 +42,11 @@ public:
         FakeHooks& hooks_;
     };
 
-    std::unique_ptr<InputHookHandle> InstallKeyboardHook(QObject* hookTarget) override {
+    std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback hook) override {
         if (fail) {
             return nullptr;
         }
-        target = hookTarget;
+        onKey = std::move(hook);
         ++installed;
         return std::make_unique<Handle>(*this);
     }
@@ -56,13 +56,15 @@ public:
 
     // A key went down (or up) somewhere on the desktop; delivered at once.
     void Key(int virtualKey, bool released = false) {
-        ASSERT_NE(target, nullptr) << "no hook installed";
-        PostKeyEventMessage(target, virtualKey, released ? KeyEventMessage::kReleased : 0);
-        QCoreApplication::sendPostedEvents(target, MessageType::KeyEventMessage);
+        ASSERT_TRUE(Installed()) << "no hook installed";
+        onKey(virtualKey, released);
+        QCoreApplication::sendPostedEvents(nullptr, MessageType::KeyEventMessage);
     }
 
     bool fail = false;
-    QObject* target = nullptr;
+    bool Installed() const { return onKey != nullptr; }
+
+    KeyCallback onKey;
     int installed = 0;
     int removed = 0;
 };

@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(EventFilterHooks, EveryTargetGetsEachKeyOnce) {
-    const auto recorderHook = service.InstallKeyboardHook(&recorder);
-    const auto captureHook = service.InstallKeyboardHook(&capture);
+    const auto recorderHook = service.InstallKeyboardHook(recorder.Hook());
+    const auto captureHook = service.InstallKeyboardHook(capture.Hook());
     ASSERT_NE(recorderHook, nullptr);
     ASSERT_NE(captureHook, nullptr);
 
@@ -51,8 +51,8 @@ TEST_F(EventFilterHooks, EveryTargetGetsEachKeyOnce) {
 }
 
 TEST_F(EventFilterHooks, RemovingOneInstallationKeepsTheOther) {
-    auto captureHook = service.InstallKeyboardHook(&capture);
-    const auto recorderHook = service.InstallKeyboardHook(&recorder);
+    auto captureHook = service.InstallKeyboardHook(capture.Hook());
+    const auto recorderHook = service.InstallKeyboardHook(recorder.Hook());
     captureHook.reset();
 
     QTest::keyClick(&child, Qt::Key_B);

@@ -1,30 +1,26 @@
 #pragma once
 
-#include "skin/ControlMessages.h"
+#include "platform/services/InputHooks.h"
 
-#include <QObject>
 #include <QPoint>
 #include <utility>
 #include <vector>
 
 namespace torvik::test {
 
-// A hook target that writes down every KeyEventMessage posted to it: (virtual key, lParam).
-class KeyLog : public QObject, public MessageReceiver {
-public:
-    bool OnKeyEventMessage(int virtualKey, qintptr lParam) override {
-        keys.emplace_back(virtualKey, lParam);
-        return true;
-    }
-    bool event(QEvent* event) override {
-        return DispatchMessage(event, *this) || QObject::event(event);
+using Keys = std::vector<std::pair<int, bool>>;
+constexpr bool kDown = false;
+constexpr bool kUp = true;
+
+// Writes down every key its hook hears: (virtual key, released).
+struct KeyLog {
+    KeyCallback Hook() {
+        return [this](int virtualKey, bool released) {
+            keys.emplace_back(virtualKey, released);
+        };
     }
 
-    std::vector<std::pair<int, qintptr>> keys;
+    Keys keys;
 };
-
-using Keys = std::vector<std::pair<int, qintptr>>;
-constexpr qintptr kDown = 0;
-constexpr qintptr kUp = 0x80;
 
 } // namespace torvik::test

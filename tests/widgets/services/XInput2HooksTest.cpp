@@ -26,7 +26,7 @@ protected:
 
 TEST_F(XInput2Hooks, KeysFromAnywhereArriveAsVirtualKeys) {
     KeyLog log;
-    const auto hook = service->InstallKeyboardHook(&log);
+    const auto hook = service->InstallKeyboardHook(log.Hook());
     ASSERT_NE(hook, nullptr);
 
     ASSERT_TRUE(server->XDoTool({"key", "a"}));
@@ -57,7 +57,7 @@ TEST_F(XInput2Hooks, LeftPressesArriveWithThePointerPosition) {
 TEST_F(XInput2Hooks, TheConnectionLivesOnlyWhileAHookIsInstalled) {
     KeyLog log;
     EXPECT_FALSE(service->Connected());
-    auto keyboard = service->InstallKeyboardHook(&log);
+    auto keyboard = service->InstallKeyboardHook(log.Hook());
     auto mouse = service->InstallMouseHook([](QPoint) {});
     ASSERT_TRUE(service->Connected());
 
@@ -67,7 +67,7 @@ TEST_F(XInput2Hooks, TheConnectionLivesOnlyWhileAHookIsInstalled) {
     EXPECT_FALSE(service->Connected());
 
     // Installing again opens a new connection that hears keys as before.
-    keyboard = service->InstallKeyboardHook(&log);
+    keyboard = service->InstallKeyboardHook(log.Hook());
     ASSERT_NE(keyboard, nullptr);
     ASSERT_TRUE(service->Connected());
     ASSERT_TRUE(server->XDoTool({"key", "z"}));
@@ -78,8 +78,8 @@ TEST_F(XInput2Hooks, TheConnectionLivesOnlyWhileAHookIsInstalled) {
 TEST_F(XInput2Hooks, KeysReadWhileAnotherHookIsRemovedStillArrive) {
     KeyLog log;
     KeyLog other;
-    const auto hook = service->InstallKeyboardHook(&log);
-    auto leaving = service->InstallKeyboardHook(&other);
+    const auto hook = service->InstallKeyboardHook(log.Hook());
+    auto leaving = service->InstallKeyboardHook(other.Hook());
     ASSERT_NE(hook, nullptr);
     ASSERT_NE(leaving, nullptr);
 
@@ -96,7 +96,7 @@ TEST_F(XInput2Hooks, KeysReadWhileAnotherHookIsRemovedStillArrive) {
 TEST(XInput2HookService, InstallsNothingWithoutADisplay) {
     XInput2HookService nowhere(":nonexistent");
     KeyLog log;
-    EXPECT_EQ(nowhere.InstallKeyboardHook(&log), nullptr);
+    EXPECT_EQ(nowhere.InstallKeyboardHook(log.Hook()), nullptr);
     EXPECT_EQ(nowhere.InstallMouseHook([](QPoint) {}), nullptr);
     EXPECT_FALSE(nowhere.Connected());
 }

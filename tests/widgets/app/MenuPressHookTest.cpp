@@ -1,3 +1,4 @@
+#include "app/MenuMouseHook.h"
 #include "platform/services/HookInstallations.h"
 #include "platform/services/InputHooks.h"
 #include "skin/buttons/CVixMenu.h"
@@ -12,8 +13,8 @@ namespace {
 // Presses "anywhere on the desktop" on demand.
 class DesktopPresses : public InputHookService {
 public:
-    std::unique_ptr<InputHookHandle> InstallKeyboardHook(QObject* target) override {
-        return installations.AddKeyboard(target);
+    std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) override {
+        return installations.AddKeyboard(std::move(onKey));
     }
     std::unique_ptr<InputHookHandle>
     InstallMouseHook(std::function<void(QPoint)> onPress) override {
