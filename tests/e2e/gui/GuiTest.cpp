@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace torvik;
 using namespace torvik::test;
@@ -116,8 +115,8 @@ TEST_F(TorvikGui, WindowFollowsTheMouseProfileButtonOnlyWhileInFront) {
     ClickInWindow(kCancelButtonRect);
     ASSERT_TRUE(x->WaitUntilGone(kMainWindow, 3s));
     ASSERT_EQ(SimCtl("press-profile-button").exitCode, 0);
-    std::this_thread::sleep_for(kPollWait);
-    EXPECT_EQ(PointerApplies().size(), 2u) << "a hidden window followed the mouse";
+    // Waits for what must not happen: a hidden window following within a poll period.
+    EXPECT_FALSE(WaitForPointerApplies(3, kPollWait)) << "a hidden window followed the mouse";
     ASSERT_EQ(x->Run(TORVIK, {}).exitCode, 0);
     ASSERT_TRUE(WaitForPointerApplies(3, kPollWait)) << "the shown window did not follow slot 2";
     EXPECT_TRUE(Contains(PointerApplies()[2], SpeedOf(2))) << PointerApplies()[2];
@@ -147,8 +146,8 @@ TEST_F(TorvikGui, ApplyWithoutTheMouseWarnsAndWritesAgainOnceItIsBack) {
     const int answer = WaitForSelectAnswer(before);
     ASSERT_GE(answer, 0) << "the replugged mouse was not written; trace:\n" << Tail(trace, before);
     EXPECT_EQ(PagesWritten(ReadLines(trace), before, answer), AllPagesInOrder());
-    std::this_thread::sleep_for(300ms);
-    EXPECT_TRUE(x->VisibleWindows(kMessageBox).empty()) << "a message after a good Apply";
+    // The Apply reports when its worker ends, right after the select answer.
+    EXPECT_FALSE(x->WaitForWindow(kMessageBox, 1s)) << "a message after a good Apply";
 }
 
 TEST_F(TorvikGui, TrayIconShowsTheWindowAndItsMenuExitEndsTheProgram) {
@@ -182,10 +181,8 @@ TEST_F(TorvikGui, TrayIconShowsTheWindowAndItsMenuExitEndsTheProgram) {
     ASSERT_FALSE(std::filesystem::exists(macroList)) << "nothing saved the macros yet";
     // Two rows: "Config Mouse", then "Exit".
     ClickMenuRow(*menu, 1, 2);
-    for (int i = 0; i < 100 && torvik->Running(); ++i) {
-        std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_FALSE(torvik->Running()) << "\"Exit\" did not end the program";
+    ASSERT_TRUE(WaitUntil([&] { return !torvik->Running(); }, 5s))
+        << "\"Exit\" did not end the program";
     EXPECT_EQ(torvik->Stop(), 0);
     EXPECT_TRUE(std::filesystem::exists(macroList)) << "the macros are saved at exit";
 }
