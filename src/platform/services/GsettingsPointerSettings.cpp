@@ -18,23 +18,11 @@ bool SchemaInstalled() {
     return !QStandardPaths::locate(QStandardPaths::GenericDataLocation, schemaFile).isEmpty();
 }
 
-bool GnomeDesktop() {
-    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':');
-    for (const QString& desktop : desktops) {
-        for (const QString& gnome : kGnomeDesktops) {
-            if (desktop.contains(gnome, Qt::CaseInsensitive)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 bool GsettingsPointerSettings::Available() {
-    return GnomeDesktop() && !QStandardPaths::findExecutable(kProgram).isEmpty() &&
-           SchemaInstalled();
+    return CurrentDesktopIs(kGnomeDesktops) &&
+           !QStandardPaths::findExecutable(kProgram).isEmpty() && SchemaInstalled();
 }
 
 std::vector<QStringList> GsettingsPointerSettings::Commands(const PointerSettingValues& values) {

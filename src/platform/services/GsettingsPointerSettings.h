@@ -5,7 +5,8 @@
 //   speed          DesktopPointerSpeed of the mouse speed
 //   accel-profile  'flat' when the acceleration factor is 0, else 'adaptive' (GNOME has one
 //                  curve, so the three levels feel alike)
-// GNOME has no wheel-lines setting (left alone) and always drags windows with their contents.
+// The schema has no wheel-lines setting (GTK decides how far a wheel step scrolls), so that value
+// is left alone; GNOME always drags windows with their contents.
 // Each value is one gsettings process started detached with a fixed argument list, never
 // through a shell; nothing waits for it.
 

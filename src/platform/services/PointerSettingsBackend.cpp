@@ -1,6 +1,7 @@
 #include "platform/services/PointerSettingsBackend.h"
 
 #include "platform/services/GsettingsPointerSettings.h"
+#include "platform/services/KdePointerSettings.h"
 #include "platform/services/RecordPointerSettings.h"
 #include "platform/services/X11PointerSettings.h"
 
@@ -30,7 +31,12 @@ std::unique_ptr<PointerSettingsBackend> MakePointerSettingsBackend() {
     if (choice == "gsettings" || (choice.isEmpty() && GsettingsPointerSettings::Available())) {
         return std::make_unique<GsettingsPointerSettings>();
     }
-    if (choice == "x11" || (choice.isEmpty() && QGuiApplication::platformName() == "xcb")) {
+    const bool onX11 = QGuiApplication::platformName() == "xcb";
+    if (choice == "kde" || (choice.isEmpty() && KdePointerSettings::Available())) {
+        return std::make_unique<KdePointerSettings>(onX11 ? std::make_unique<X11PointerSettings>()
+                                                          : nullptr);
+    }
+    if (choice == "x11" || (choice.isEmpty() && onX11)) {
         return std::make_unique<X11PointerSettings>();
     }
     if (!choice.isEmpty() && choice != "none") {
@@ -39,6 +45,18 @@ std::unique_ptr<PointerSettingsBackend> MakePointerSettingsBackend() {
             qPrintable(choice));
     }
     return std::make_unique<NoPointerSettings>();
+}
+
+bool CurrentDesktopIs(const QStringList& names) {
+    const QStringList desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(':');
+    for (const QString& desktop : desktops) {
+        for (const QString& name : names) {
+            if (desktop.contains(name, Qt::CaseInsensitive)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 double DesktopPointerSpeed(int mouseSpeed) {

@@ -6,13 +6,16 @@
 // Backends, each in its own file:
 //   record:FILE  RecordPointerSettings.h, one line per call (tests)
 //   gsettings    GsettingsPointerSettings.h, GNOME's mouse settings
+//   kde          KdePointerSettings.h, KDE Plasma's kdeglobals and kcminputrc
 //   x11          X11PointerSettings.h, the X server's pointer acceleration and libinput speed
 //   none         nothing is changed; every call reports false
-// Where the desktop has no such setting (wheel lines anywhere, double-click time on X11), that
-// value is left alone.
+// Where the desktop has no such setting, that value is left alone: wheel lines on GNOME and
+// bare X11, a page per wheel step on Plasma, double-click time on bare X11. Each backend's
+// header says why.
 
 #include "profiles/PointerSettings.h"
 
+#include <QStringList>
 #include <memory>
 
 namespace torvik {
@@ -29,10 +32,16 @@ public:
 };
 
 // From TORVIK_POINTER_SETTINGS: "record:FILE" appends each call to FILE as a line (tests);
-// "gsettings", "x11" or "none" force a backend; any other value counts as "none". Unset: GNOME's
-// gsettings on a GNOME desktop whose schemas are installed, else X11 pointer control when Qt runs
-// on X11, else none.
+// "gsettings", "kde", "x11" or "none" force a backend; any other value counts as "none". Unset:
+// GNOME's gsettings on a GNOME desktop whose schemas are installed, else Plasma's files on a KDE
+// desktop with kwriteconfig6 or kwriteconfig5, else X11 pointer control when Qt runs on X11, else
+// none. On X11, Plasma's backend also changes the running server as the x11 one does, since
+// Plasma reads its files only at login there.
 std::unique_ptr<PointerSettingsBackend> MakePointerSettingsBackend();
+
+// True when XDG_CURRENT_DESKTOP, a colon-separated list, has an entry containing one of the
+// names (case-insensitive): "ubuntu:GNOME" is GNOME, "KDE" is Plasma.
+bool CurrentDesktopIs(const QStringList& names);
 
 // The desktop's pointer speed, -1 (slowest) .. 1 (fastest) with 0 in the middle, for the Windows
 // mouse speed 1..20 whose middle is 10: (speed - 10) / 10, limited to -1..1.

@@ -1,6 +1,7 @@
 #pragma once
 
-// The X server's pointer settings, for X11 desktops other than GNOME.
+// The X server's pointer settings, for X11 desktops other than GNOME and Plasma, and for the
+// running session under Plasma on X11.
 //
 //   acceleration  XChangePointerControl: factor 0 is 1/1 (none); otherwise the pointer moves
 //                 2^factor times as fast (2 or 4) beyond the first threshold. X has one
@@ -8,8 +9,14 @@
 //   speed         the "libinput Accel Speed" property (DesktopPointerSpeed) of every pointer
 //                 driven by libinput, which also gets the "libinput Accel Profile Enabled"
 //                 flat or adaptive profile; libinput does not use the core acceleration.
-// X has no double-click time or wheel lines (those belong to each toolkit) and no say in how
-// the window manager drags windows. Each call opens its own connection to the display.
+// Left alone, as the server has no such setting:
+//   double-click  the toolkits read it from XSETTINGS (Net/DoubleClickTime), published by the
+//                 one client owning the screen's settings selection, the desktop's settings
+//                 daemon, where there is one; the server keeps no such value
+//   wheel lines   the server sends each wheel step as a button press (4 and 5); how far a step
+//                 scrolls is each toolkit's own choice
+//   dragging      how windows move is the window manager's business
+// Each call opens its own connection to the display.
 
 #include "platform/services/PointerSettingsBackend.h"
 
