@@ -47,6 +47,8 @@ int CRavoApp::Run() {
     }
     QApplication application(argc_, argv_);
     QApplication::setApplicationName("TORVIK Config");
+    // Wayland desktops match the windows to the installed desktop entry (its name and icon) by it.
+    QApplication::setDesktopFileName(TORVIK_APP_ID);
     QApplication::setQuitOnLastWindowClosed(false);
     return InitInstance(*options);
 }

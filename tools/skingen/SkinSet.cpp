@@ -17,6 +17,18 @@ using torvik::SkinFamily;
 // 96 dots per inch, written into every file so that no machine setting leaks into the bytes.
 constexpr int kDotsPerMeter = 3780;
 
+void CopyFile(const QString& from, const QString& to) {
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly) ||
+        !target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        target.write(source.readAll()) != source.size()) {
+        throw std::runtime_error("cannot copy " + from.toStdString() + " to " + to.toStdString());
+    }
+}
+
+} // namespace
+
 void Save(const QImage& picture, const QString& path) {
     const bool png = path.endsWith(".png");
     // BMP sheets are 24-bit; the PNG keeps its alpha for the see-through windows.
@@ -29,18 +41,6 @@ void Save(const QImage& picture, const QString& path) {
                                  writer.errorString().toStdString());
     }
 }
-
-void CopyFile(const QString& from, const QString& to) {
-    QFile source(from);
-    QFile target(to);
-    if (!source.open(QIODevice::ReadOnly) ||
-        !target.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        target.write(source.readAll()) != source.size()) {
-        throw std::runtime_error("cannot copy " + from.toStdString() + " to " + to.toStdString());
-    }
-}
-
-} // namespace
 
 QImage FamilyPicture(SkinFamily family, int state) {
     switch (family) {

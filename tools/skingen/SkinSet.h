@@ -7,6 +7,10 @@
 
 namespace skingen {
 
+// Writes picture to path as a PNG (with alpha) or a 24-bit BMP, by the path's ending, at 96 dots
+// per inch whatever the machine's setting. Throws std::runtime_error on failure.
+void Save(const QImage& picture, const QString& path);
+
 // The picture of one state of a skin family.
 QImage FamilyPicture(torvik::SkinFamily family, int state);
 

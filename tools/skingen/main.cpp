@@ -1,7 +1,9 @@
-// torvik-skingen: draws the skin folder at build time.
+// torvik-skingen: draws the skin folder and the program's icon files at build time.
 //   torvik-skingen --fonts FONT_FOLDER --out FOLDER
+//   torvik-skingen --icon SIZE=FILE [--icon SIZE=FILE ...]
 // FONT_FOLDER holds Cantarell-Regular.otf, -Bold.otf and -ExtraBold.otf (Debian fonts-cantarell);
-// FOLDER receives TORVIK_Skins/ and RAVOLINE_Skins/.
+// FOLDER receives TORVIK_Skins/ and RAVOLINE_Skins/. Each --icon writes one PNG.
+#include "ProgramIcons.h"
 #include "SkinSet.h"
 #include "Theme.h"
 
@@ -11,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -46,26 +49,37 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription("Draws the TORVIK skin pictures and copies the skin font.");
+    parser.setApplicationDescription(
+        "Draws the TORVIK skin pictures and copies the skin font, or draws the program icon.");
     parser.addHelpOption();
     const QCommandLineOption fonts("fonts", "Folder of the Cantarell font files.", "folder");
     const QCommandLineOption out("out", "Folder that receives TORVIK_Skins and RAVOLINE_Skins.",
                                  "folder");
+    const QCommandLineOption icon("icon", "Draws the program icon at SIZE pixels into FILE.",
+                                  "SIZE=FILE");
     parser.addOption(fonts);
     parser.addOption(out);
+    parser.addOption(icon);
     parser.process(application);
-    if (!parser.isSet(fonts) || !parser.isSet(out)) {
-        std::fprintf(stderr, "usage: torvik-skingen --fonts FONT_FOLDER --out FOLDER\n");
+    // One job per run: the build draws the skin and the icons as separate steps.
+    const bool drawIcons = parser.isSet(icon) && !parser.isSet(fonts) && !parser.isSet(out);
+    const bool drawSkin = !parser.isSet(icon) && parser.isSet(fonts) && parser.isSet(out);
+    if (!drawIcons && !drawSkin) {
+        std::fprintf(stderr, "usage: torvik-skingen --fonts FONT_FOLDER --out FOLDER\n"
+                             "       torvik-skingen --icon SIZE=FILE [--icon SIZE=FILE ...]\n");
         return 2;
     }
 
-    QString error;
-    if (!skingen::Fonts::Load(parser.value(fonts), &error)) {
-        std::fprintf(stderr, "torvik-skingen: %s\n", qPrintable(error));
-        return 1;
-    }
     try {
-        skingen::WriteSkinFolders(parser.value(out), parser.value(fonts));
+        if (drawIcons) {
+            skingen::WriteProgramIcons(parser.values(icon));
+        } else {
+            QString error;
+            if (!skingen::Fonts::Load(parser.value(fonts), &error)) {
+                throw std::runtime_error(error.toStdString());
+            }
+            skingen::WriteSkinFolders(parser.value(out), parser.value(fonts));
+        }
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "torvik-skingen: %s\n", failure.what());
         return 1;

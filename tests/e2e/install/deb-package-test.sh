@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree into a temporary folder and checks its control
+# fields and contents.
+#   deb-package-test.sh CPACK BUILD_DIR TORVIK ICON_DIR DESKTOP_ENTRY METAINFO
+# TORVIK is the built program, with the generated skin folders beside it; ICON_DIR is the generated
+# hicolor theme; DESKTOP_ENTRY and METAINFO are the names share/applications and share/metainfo
+# receive.
+set -euo pipefail
+cpack=$1 build=$2 torvik=$3 icons=$4 desktop=$5 metainfo=$6
+skins=$(dirname "$torvik")
+# shellcheck source=checks.sh
+. "$(dirname "$0")/checks.sh"
+
+quietly "$cpack" -G DEB -B "$work" --config "$build/CPackConfig.cmake"
+debs=("$work"/torvik_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no torvik_*.deb"
+deb=${debs[0]}
+
+[ "$(dpkg-deb -f "$deb" Package)" = torvik ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
+version=$("$torvik" --version)
+[ "torvik $(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+    fail "Version: $(dpkg-deb -f "$deb" Version), the program says \"$version\""
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libqt6widgets6 libqt6gui6 libudev1 libx11-6 libxi6 qt6-qpa-plugins; do
+    grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
+done
+
+# Regular files only; the path follows the listing's five columns and may hold spaces.
+contents=$(dpkg-deb -c "$deb" | sed -nE 's/^-([^ ]+ +){5}//p')
+expected=(
+    ./usr/bin/torvik ./usr/bin/torvikctl ./usr/bin/torvik-sim
+    ./usr/lib/udev/rules.d/60-torvik.rules
+    "./usr/share/applications/$desktop" "./usr/share/metainfo/$metainfo"
+)
+while IFS= read -r file; do
+    expected+=("./usr/share/torvik/${file#"$skins"/}")
+done < <(find "$skins/TORVIK_Skins" "$skins/RAVOLINE_Skins" -type f)
+while IFS= read -r file; do
+    expected+=("./usr/share/icons/hicolor/${file#"$icons"/}")
+done < <(find "$icons" -type f)
+for file in "${expected[@]}"; do
+    grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
+done
