@@ -13,9 +13,11 @@
 #include "skin/WarningMessage.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 namespace torvik {
 
@@ -87,6 +89,11 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
 
     // A press anywhere on the desktop closes an open menu, also the tray's.
     ConnectMenusToMouseHook();
+
+    // The first font asked for makes fontconfig read its configuration and list every font (about
+    // 10 ms); that happens on another core while the window reads its pictures. The font
+    // database is thread-safe: the window's first font waits for the list if it is not done.
+    const std::jthread fontList([] { QFontDatabase::families(); });
 
     SystemClock clock;
     const std::unique_ptr<DeviceBackend> backend = selection->MakeBackend();

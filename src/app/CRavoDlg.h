@@ -18,12 +18,9 @@ namespace torvik {
 
 class CFwOutOfDate;
 class CMacroSettingsDlg;
-class CSupportDlg;
 class CVixButton;
-class CVixComboButton;
 class DeviceLink;
 class PointerSettingsBackend;
-class PageDialog;
 class ProfilePage;
 class SkinnedButton;
 class TrayIcon;
