@@ -2,6 +2,7 @@
 
 #include "app/MainWindowLayout.h"
 #include "pages/CMacroSettingsDlg.h"
+#include "pages/CSensorDlg.h"
 #include "pages/CSupportDlg.h"
 #include "pages/PageDialog.h"
 #include "skin/ControlMessages.h"
@@ -62,7 +63,8 @@ void PageHost::ShowProfile(const Profile& profile) {
     for (ProfilePage* page : profilePages_) {
         page->LoadProfile(profile);
     }
-    SendSysCommand(profilePages_[SensorPage], kSensorSeparateXYId, 0);
+    // The sensor page's separate X/Y message re-skins its steps after a load.
+    SendSysCommand(profilePages_[SensorPage], CSensorDlg::kSeparateXYId, 0);
 }
 
 } // namespace torvik

@@ -18,8 +18,6 @@ class PageHost {
 public:
     static constexpr int kPageCount = 5;
     enum Page { MousePage, SensorPage, LightingPage, MacroPage, SupportPage };
-    // Tells the sensor page a profile was loaded, so it re-skins its steps.
-    static constexpr int kSensorSeparateXYId = 1018;
 
     // The pages, children of the window, with their tab buttons; the mouse page is shown.
     PageHost(const std::array<ProfilePage*, 3>& profilePages, CMacroSettingsDlg* macroPage,

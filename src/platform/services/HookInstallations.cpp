@@ -25,18 +25,6 @@ private:
     std::function<void()> remove_;
 };
 
-template <typename Callback>
-std::unique_ptr<InputHookHandle>
-Add(std::vector<std::shared_ptr<Entry<Callback>>>& entries, Callback callback,
-    std::function<void(const std::shared_ptr<Entry<Callback>>&)> erase) {
-    auto entry = std::make_shared<Entry<Callback>>(Entry<Callback>{std::move(callback)});
-    entries.push_back(entry);
-    return std::make_unique<Installation>([entry, erase = std::move(erase)] {
-        entry->removed = true;
-        erase(entry);
-    });
-}
-
 // Every callback hears the event, with the callbacks as they were when it came: the snapshot
 // keeps each alive while it runs, even when it removes itself or installs another.
 template <typename Callback, typename... Args>
@@ -51,6 +39,22 @@ void Deliver(const std::vector<std::shared_ptr<Entry<Callback>>>& entries, Args.
 
 template <typename Item> void Erase(std::vector<Item>& items, const Item& item) {
     items.erase(std::remove(items.begin(), items.end(), item), items.end());
+}
+
+// Adds the callback to the list of state; the handle takes it out again while state lives.
+template <typename State, typename Callback>
+std::unique_ptr<InputHookHandle> Add(const std::shared_ptr<State>& state,
+                                     std::vector<std::shared_ptr<Entry<Callback>>> State::*list,
+                                     Callback callback) {
+    auto entry = std::make_shared<Entry<Callback>>(Entry<Callback>{std::move(callback)});
+    ((*state).*list).push_back(entry);
+    return std::make_unique<Installation>([weak = std::weak_ptr<State>(state), list, entry] {
+        entry->removed = true;
+        if (const auto alive = weak.lock()) {
+            Erase((*alive).*list, entry);
+            alive->onRemoved();
+        }
+    });
 }
 
 } // namespace
@@ -69,23 +73,11 @@ HookInstallations::HookInstallations(std::function<void()> onRemoved)
 HookInstallations::~HookInstallations() = default;
 
 std::unique_ptr<InputHookHandle> HookInstallations::AddKeyboard(KeyCallback onKey) {
-    return Add<KeyCallback>(state_->keyboards, std::move(onKey),
-                            [weak = std::weak_ptr<State>(state_)](const auto& entry) {
-                                if (const auto state = weak.lock()) {
-                                    Erase(state->keyboards, entry);
-                                    state->onRemoved();
-                                }
-                            });
+    return Add(state_, &State::keyboards, std::move(onKey));
 }
 
 std::unique_ptr<InputHookHandle> HookInstallations::AddMouse(std::function<void(QPoint)> onPress) {
-    return Add<std::function<void(QPoint)>>(
-        state_->mice, std::move(onPress), [weak = std::weak_ptr<State>(state_)](const auto& entry) {
-            if (const auto state = weak.lock()) {
-                Erase(state->mice, entry);
-                state->onRemoved();
-            }
-        });
+    return Add(state_, &State::mice, std::move(onPress));
 }
 
 void HookInstallations::Key(int virtualKey, bool released) const {
