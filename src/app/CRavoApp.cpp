@@ -47,6 +47,8 @@ int CRavoApp::Run() {
         }
         qputenv("TORVIK_POINTER_SETTINGS", "none");
     }
+    // Another core reads the first paint's sheets while Qt starts up.
+    Skin::Instance().Preload(CRavoDlg::kFirstPaintSheets);
     QApplication application(argc_, argv_);
     QApplication::setApplicationName("TORVIK Config");
     // Wayland desktops match the windows to the installed desktop entry (its name and icon) by it.
@@ -91,8 +93,8 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
     ConnectMenusToMouseHook();
 
     // The first font asked for makes fontconfig read its configuration and list every font (about
-    // 10 ms); that happens on another core while the window reads its pictures. The font
-    // database is thread-safe: the window's first font waits for the list if it is not done.
+    // 10 ms), and the skin font is parsed when registered; both happen on another core while the
+    // window builds. The font database is thread-safe: the window's first font waits if need be.
     const std::jthread fontList([] { QFontDatabase::families(); });
 
     SystemClock clock;

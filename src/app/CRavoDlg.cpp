@@ -101,7 +101,6 @@ CRavoDlg::~CRavoDlg() {
 void CRavoDlg::Initialise(std::unique_ptr<DeviceWatcher> watcher) {
     pointerSettings_.SetFullWindowDragging(true);
     BuildLayout();
-    LoadSkinFont();
     BuildPages();
     pages_->ShowProfile(*currentProfile_);
     if (!follower_.Start(std::move(watcher))) {
@@ -172,15 +171,19 @@ void CRavoDlg::EnableProfileButton(int index, bool enabled) {
 void CRavoDlg::BuildPages() {
     // First, so that the mouse page's menus offer the macros from the start.
     auto* macroPage = new CMacroSettingsDlg(this);
-    std::array<ProfilePage*, 3> profilePages{};
-    for (const Page page : {MousePage, SensorPage, LightingPage}) {
-        profilePages[page] = CreateProfilePage(page, *macroPage);
-    }
-    macroPage->SetBindingsRefresh([this, mousePage = profilePages[MousePage]] {
+    ProfilePage* mousePage = CreateProfilePage(MousePage, *macroPage);
+    macroPage->SetBindingsRefresh([this, mousePage] {
         mousePage->StoreProfile(*currentProfile_);
         mousePage->LoadProfile(*currentProfile_);
     });
-    pages_.emplace(profilePages, macroPage, new CSupportDlg(this), pageButtons_);
+    pages_.emplace(
+        mousePage, macroPage,
+        PageHost::LaterPages{
+            .profilePage = [this,
+                            macroPage](Page page) { return CreateProfilePage(page, *macroPage); },
+            .supportPage = [this] { return new CSupportDlg(this); },
+        },
+        pageButtons_);
 }
 
 void CRavoDlg::FinishStart() {
@@ -191,6 +194,7 @@ void CRavoDlg::FinishStart() {
         button->CutPicture(SkinFamily::Main, SkinState::Hover);
     }
     pages_->FinishShownPictures();
+    pages_->BuildAllPages();
     tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
     tray_->Show();
     // One read serves the support page's version text and the firmware check.

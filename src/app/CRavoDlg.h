@@ -8,6 +8,7 @@
 #include "platform/DeviceWatcher.h"
 #include "profiles/Profile.h"
 #include "skin/CVixImageDialog.h"
+#include "skin/Skin.h"
 
 #include <array>
 #include <memory>
@@ -45,6 +46,16 @@ public:
     static constexpr int kApplyButtonId = kApplyButton.id;
     static constexpr int kCancelButtonId = kCancelButton.id;
     static constexpr int kVersionLabelId = kVersionLabel.id;
+    // The whole sheets the first paint needs (the other states' pictures are cut from their files):
+    // the window's and the mouse page's backgrounds (the page shown first), its sliders' and the
+    // macro page's scroll bar track. The program reads them ahead while Qt starts up.
+    static constexpr std::array<SkinSheet, 5> kFirstPaintSheets = {{
+        {SkinFamily::Main, SkinState::Normal},
+        {SkinFamily::MousePage, SkinState::Normal},
+        {SkinFamily::ScrollBar, SkinState::Normal},
+        {SkinFamily::SliderNormal, SkinState::Normal},
+        {SkinFamily::SliderDisabled, SkinState::Normal},
+    }};
 
     // Builds the five profiles from their files in the profile folder.
     CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings);

@@ -10,22 +10,60 @@
 
 namespace torvik {
 
-PageHost::PageHost(const std::array<ProfilePage*, 3>& profilePages, CMacroSettingsDlg* macroPage,
-                   CSupportDlg* supportPage, const std::array<CVixButton*, kPageCount>& tabs)
-    : profilePages_(profilePages), macroPage_(macroPage),
-      supportPage_(supportPage), pages_{profilePages[MousePage], profilePages[SensorPage],
-                                        profilePages[LightingPage], macroPage, supportPage},
-      tabs_(tabs) {
-    for (QWidget* page : pages_) {
-        page->setGeometry(kPageArea);
-        page->setVisible(page == pages_[MousePage]);
-    }
+PageHost::PageHost(ProfilePage* mousePage, CMacroSettingsDlg* macroPage, LaterPages laterPages,
+                   const std::array<CVixButton*, kPageCount>& tabs)
+    : laterPages_(std::move(laterPages)), macroPage_(macroPage), tabs_(tabs) {
+    profilePages_[MousePage] = mousePage;
+    Place(*mousePage, MousePage);
+    Place(*macroPage, MacroPage);
+    mousePage->show();
     tabs_[MousePage]->SetSelected(true);
+}
+
+void PageHost::Place(PageDialog& page, Page at) {
+    pages_[at] = &page;
+    page.setGeometry(kPageArea);
+    page.hide();
+}
+
+void PageHost::BuildAllPages() {
+    for (int page = 0; page < kPageCount; ++page) {
+        PageAt(page);
+    }
+}
+
+PageDialog* PageHost::PageAt(int page) {
+    if (pages_[page] != nullptr) {
+        return pages_[page];
+    }
+    if (page == SupportPage) {
+        supportPage_ = laterPages_.supportPage();
+        Place(*supportPage_, SupportPage);
+        return supportPage_;
+    }
+    const auto profilePage = static_cast<Page>(page);
+    ProfilePage* built = laterPages_.profilePage(profilePage);
+    profilePages_[profilePage] = built;
+    Place(*built, profilePage);
+    if (shownProfile_ != nullptr) {
+        LoadProfileInto(profilePage, *shownProfile_);
+    }
+    return built;
+}
+
+ProfilePage* PageHost::ProfilePageAt(Page page) {
+    PageAt(page);
+    return profilePages_[page];
+}
+
+CSupportDlg* PageHost::SupportPageDialog() {
+    PageAt(SupportPage);
+    return supportPage_;
 }
 
 int PageHost::ShownPage() const {
     for (int page = 0; page < kPageCount; ++page) {
-        if (pages_[page]->isVisibleTo(pages_[page]->parentWidget())) {
+        if (pages_[page] != nullptr && pages_[page]->isVisibleTo(pages_[page]->parentWidget())) {
             return page;
         }
     }
@@ -33,7 +71,7 @@ int PageHost::ShownPage() const {
 }
 
 void PageHost::ShowPage(int page, Profile& profile) {
-    if (pages_[page]->isVisibleTo(pages_[page]->parentWidget())) {
+    if (ShownPage() == page) {
         return;
     }
     for (CVixButton* tab : tabs_) {
@@ -41,10 +79,12 @@ void PageHost::ShowPage(int page, Profile& profile) {
     }
     tabs_[page]->SetSelected(true);
     for (QWidget* shown : pages_) {
-        shown->hide();
+        if (shown != nullptr) {
+            shown->hide();
+        }
     }
     StoreProfile(profile);
-    pages_[page]->show();
+    PageAt(page)->show();
     pages_[page]->FinishPictures();
     pages_[page]->TabChosen();
 }
@@ -54,17 +94,29 @@ void PageHost::FinishShownPictures() {
 }
 
 void PageHost::StoreProfile(Profile& profile) {
+    // A page not made yet has nothing of its own to store.
     for (ProfilePage* page : profilePages_) {
-        page->StoreProfile(profile);
+        if (page != nullptr) {
+            page->StoreProfile(profile);
+        }
     }
 }
 
 void PageHost::ShowProfile(const Profile& profile) {
-    for (ProfilePage* page : profilePages_) {
-        page->LoadProfile(profile);
+    shownProfile_ = &profile;
+    for (const Page page : {MousePage, SensorPage, LightingPage}) {
+        if (profilePages_[page] != nullptr) {
+            LoadProfileInto(page, profile);
+        }
     }
-    // The sensor page's separate X/Y message re-skins its steps after a load.
-    SendSysCommand(profilePages_[SensorPage], CSensorDlg::kSeparateXYId, 0);
+}
+
+void PageHost::LoadProfileInto(Page page, const Profile& profile) {
+    profilePages_[page]->LoadProfile(profile);
+    if (page == SensorPage) {
+        // The sensor page's separate X/Y message re-skins its steps after a load.
+        SendSysCommand(profilePages_[SensorPage], CSensorDlg::kSeparateXYId, 0);
+    }
 }
 
 } // namespace torvik

@@ -48,7 +48,6 @@ CMacroSettingsDlg::CMacroSettingsDlg(QWidget* parent, TickSource ticks)
     // The scroll sheets are small: the bars are set up with the list, whose rows need them.
     list_->SetScrollImages(MacroScrollImages());
     editor_->SetScrollImages(MacroScrollImages());
-    editor_->BuildMenu();
     Macros().SetFolder(MacroFolder());
     Macros().LoadMacros();
     // Each row comes selected, so the last macro ends up current. Selecting a loaded macro

@@ -10,8 +10,10 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QMessageBox>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <mutex>
 
 namespace torvik {
 
@@ -122,6 +124,7 @@ void Skin::SetLoadFailureHandler(LoadFailureHandler handler) {
 void Skin::Reset() {
     failureReported_ = false;
     sheets_.clear();
+    openFile_.reset();
 }
 
 namespace {
@@ -133,24 +136,61 @@ const SkinFamilyFiles& FamilyFiles(SkinFamily family) {
 
 } // namespace
 
-// Each sheet is decoded the first time a picture is cut from it and kept for the run, so the
-// sheets of windows not shown yet (pop-ups, hidden pages) cost nothing at start.
+Skin::LoadedSheet& Skin::Slot(SkinFamily family, int state) {
+    if (sheets_.empty()) {
+        sheets_.resize(kSkinFiles.size());
+    }
+    std::vector<LoadedSheet>& states = sheets_[static_cast<std::size_t>(family)];
+    states.resize(FamilyFiles(family).files.size());
+    return states[static_cast<std::size_t>(state)];
+}
+
+// Each sheet is decoded the first time a picture is cut from it, so the sheets of windows not
+// shown yet (pop-ups, hidden pages) cost nothing at start.
 const QImage* Skin::Sheet(SkinFamily family, int state) {
     const SkinFamilyFiles& files = FamilyFiles(family);
     if (state < 0 || state >= static_cast<int>(files.files.size())) {
         return nullptr;
     }
-    if (sheets_.empty()) {
-        sheets_.resize(kSkinFiles.size());
-    }
-    std::vector<LoadedSheet>& states = sheets_[static_cast<std::size_t>(family)];
-    states.resize(files.files.size());
-    LoadedSheet& sheet = states[static_cast<std::size_t>(state)];
+    LoadedSheet& sheet = Slot(family, state);
     if (!sheet.tried) {
-        sheet.image = LoadImageFile(Folder() + "/" + files.files[static_cast<std::size_t>(state)]);
+        sheet.image =
+            sheet.preloading.valid()
+                ? sheet.preloading.get()
+                : LoadImageFile(Folder() + "/" + files.files[static_cast<std::size_t>(state)]);
         sheet.tried = true;
     }
     return sheet.image ? &*sheet.image : nullptr;
+}
+
+void Skin::Preload(std::span<const SkinSheet> sheets) {
+    struct Read {
+        QString path;
+        std::promise<std::optional<QImage>> image;
+    };
+    std::vector<Read> reads;
+    for (const SkinSheet& wanted : sheets) {
+        const SkinFamilyFiles& files = FamilyFiles(wanted.family);
+        if (wanted.state < 0 || wanted.state >= static_cast<int>(files.files.size())) {
+            continue;
+        }
+        LoadedSheet& sheet = Slot(wanted.family, wanted.state);
+        if (sheet.tried || sheet.preloading.valid()) {
+            continue;
+        }
+        Read& read = reads.emplace_back();
+        read.path = Folder() + "/" + files.files[static_cast<std::size_t>(wanted.state)];
+        sheet.preloading = read.image.get_future();
+    }
+    // Qt takes the first thread that uses it (a QFile) for the program's main thread: that must be
+    // this one, also when the reader starts before the application object exists.
+    QThread::currentThread();
+    // A reader still running from an earlier call is finished first.
+    preloader_ = std::jthread([reads = std::move(reads)]() mutable {
+        for (Read& read : reads) {
+            read.image.set_value(LoadImageFile(read.path));
+        }
+    });
 }
 
 void Skin::ReportFailure() {
@@ -171,12 +211,38 @@ std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, 
     if (state < 0 || state >= stateCount) {
         return std::nullopt;
     }
+    const QRect rect(left, top, right - left, bottom - top);
+    const LoadedSheet& loaded = Slot(family, state);
+    // A null rectangle copies the whole sheet, which needs it loaded.
+    if (!loaded.tried && !loaded.preloading.valid() && !rect.isNull()) {
+        if (std::optional<QImage> cut = CutFromFile(family, state, rect)) {
+            return cut;
+        }
+    }
+    // Loaded, or a file that cannot be cut from: loading it reports a file that is no picture.
     const QImage* sheet = Sheet(family, state);
     if (sheet == nullptr) {
         ReportFailure();
         return std::nullopt;
     }
-    return sheet->copy(QRect(left, top, right - left, bottom - top));
+    return sheet->copy(rect);
+}
+
+std::optional<QImage> Skin::CutFromFile(SkinFamily family, int state, const QRect& rect) {
+    if (!openFile_ || openFile_->family != family || openFile_->state != state) {
+        const char* name = FamilyFiles(family).files[static_cast<std::size_t>(state)];
+        auto file = std::make_unique<QFile>(Folder() + "/" + name);
+        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            openFile_.reset();
+            return std::nullopt;
+        }
+        std::optional<Bmp24Layout> layout = ReadBmp24Layout(*file);
+        openFile_ = OpenSheetFile{family, state, std::move(file), layout};
+    }
+    if (!openFile_->layout) {
+        return std::nullopt;
+    }
+    return ReadBmp24Rect(*openFile_->file, *openFile_->layout, rect);
 }
 
 std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, const QRect& rect) {
@@ -202,7 +268,10 @@ QString LoadSkinFont() {
     // The font folder stands beside the skin folder, in the build tree and when installed.
     const QString path = QDir::cleanPath(Skin::Instance().Folder() + "/../" + kSkinFontPath);
     // Every skinned label asks; the file is read and registered once (each registration would
-    // parse it again and add another copy to the font database).
+    // parse it again and add another copy to the font database). The program registers it on
+    // another thread at start, while the window asks on its own.
+    static std::mutex guard;
+    const std::lock_guard lock(guard);
     static QHash<QString, QString> loaded;
     if (const auto known = loaded.constFind(path); known != loaded.constEnd()) {
         return *known;

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "skin/BmpReader.h"
+
 #include <QColor>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <vector>
 
 namespace torvik {
@@ -52,6 +58,12 @@ inline constexpr int Pressed = 2;
 inline constexpr int Disabled = 3;
 } // namespace SkinState
 
+// One sheet: a family's picture for one state.
+struct SkinSheet {
+    SkinFamily family;
+    int state;
+};
+
 struct SkinFamilyFiles {
     SkinFamily family;
     std::vector<const char*> files; // one per state, in state order
@@ -69,8 +81,11 @@ inline constexpr const char* kSkinFontFace = "NeoSansStd-Regular";
 // missing or not an image.
 std::optional<QImage> LoadImageFile(const QString& path);
 
-// The skin, each sheet loaded once, on first use, and kept for the run. One per program:
-// the windows and controls cut their pictures from it wherever they are built.
+// The skin, each sheet loaded once, when its whole picture is first wanted (a background, a copy,
+// a preload), and kept for the run. One per program: the windows and controls cut their pictures
+// from it wherever they are built. Pictures are cut straight from the file of a sheet not loaded
+// (the hover, pressed and disabled sheets, whose whole picture no one wants), which spares
+// decoding all of it.
 class Skin {
 public:
     // Called the first time a picture is cut from a sheet that did not load. The program's
@@ -101,9 +116,15 @@ public:
     // A further picture of the skin folder by file name ("0.bmp", "TQA2-1.bmp").
     std::optional<QImage> LoadNamedPicture(const QString& fileName) const;
 
+    // Starts reading these sheets on a thread of their own, in this order; the first cut from
+    // one waits for its read if it is not done. At start the program reads the sheets of its first
+    // paint while Qt starts up; needs no QApplication.
+    void Preload(std::span<const SkinSheet> sheets);
+
 private:
     Skin() = default;
     const QImage* Sheet(SkinFamily family, int state);
+    std::optional<QImage> CutFromFile(SkinFamily family, int state, const QRect& rect);
     void ReportFailure();
 
     QString folder_;
@@ -111,14 +132,27 @@ private:
     struct LoadedSheet {
         bool tried = false;
         std::optional<QImage> image; // nothing when the file did not load
+        std::future<std::optional<QImage>> preloading;
     };
+    LoadedSheet& Slot(SkinFamily family, int state);
+
     std::vector<std::vector<LoadedSheet>> sheets_; // by family, then state
+    // The sheet file last cut from, kept open for the next cut: a window cuts a state's pictures
+    // one after another.
+    struct OpenSheetFile {
+        SkinFamily family;
+        int state;
+        std::unique_ptr<QFile> file;
+        std::optional<Bmp24Layout> layout; // nothing: not a 24-bit BMP
+    };
+    std::optional<OpenSheetFile> openFile_;
 
     LoadFailureHandler failureHandler_;
+    std::jthread preloader_; // last: joined before the sheets go
 };
 
 // Adds the skin font file (beside the skin folder) to the program's fonts, once per file; silently
-// nothing when it is missing. Returns the family to ask for: the font file's own, else
+// nothing when it is missing. Thread-safe. Returns the family to ask for: the font file's own, else
 // kSkinFontFace.
 QString LoadSkinFont();
 // A font as the controls describe them: a face, a height in pixels and a weight (400 normal).

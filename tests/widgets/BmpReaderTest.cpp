@@ -30,6 +30,19 @@ QByteArray Bmp24(const QImage& image) {
     return bytes;
 }
 
+// The same file with its rows stored from the top (negative height).
+QByteArray TopDown(const QByteArray& bottomUp, int height, int stride) {
+    QByteArray bytes = bottomUp;
+    const qint32 negative = -height;
+    std::memcpy(bytes.data() + 22, &negative, 4);
+    const int offset = 54;
+    QByteArray flipped = bytes.left(offset);
+    for (int row = height - 1; row >= 0; --row) {
+        flipped += bytes.mid(offset + row * stride, stride);
+    }
+    return flipped;
+}
+
 std::optional<QImage> Read(const QByteArray& bytes) {
     QTemporaryDir folder;
     QFile file(folder.filePath("picture.bmp"));
@@ -52,19 +65,36 @@ TEST(BmpReaderTest, ReadsEveryPixelExactlyInThreeBytes) {
 
 TEST(BmpReaderTest, TopDownRowsAreReadInTheirOrder) {
     const QImage pattern = Pattern(3, 4);
-    QByteArray bytes = Bmp24(pattern);
-    // Negative height: rows stored from the top; reverse the stored rows to match.
-    const qint32 height = -4;
-    std::memcpy(bytes.data() + 22, &height, 4);
-    const int offset = 54;
-    const int stride = 12;
-    QByteArray flipped = bytes.left(offset);
-    for (int row = 3; row >= 0; --row) {
-        flipped += bytes.mid(offset + row * stride, stride);
-    }
-    const std::optional<QImage> read = Read(flipped);
+    const std::optional<QImage> read = Read(TopDown(Bmp24(pattern), 4, 12));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->convertToFormat(QImage::Format_RGB32), pattern);
+}
+
+TEST(BmpReaderTest, RectanglesReadFromTheFileAreCutsOfTheWholePicture) {
+    const QByteArray bottomUp = Bmp24(Pattern(7, 5)); // rows of 21 bytes padded to 24
+    const QRect rects[] = {
+        {0, 0, 7, 5},   {2, 1, 3, 2},
+        {6, 4, 1, 1},   {5, 3, 4, 4}, // past the right and bottom edges: zero there
+        {-2, -1, 4, 3},               // before the left and top edges
+        {9, 0, 2, 2},                 // wholly outside
+    };
+    for (const QByteArray& bytes : {bottomUp, TopDown(bottomUp, 5, 24)}) {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("picture.bmp"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        const std::optional<QImage> whole = ReadBmp24(file);
+        const std::optional<Bmp24Layout> layout = ReadBmp24Layout(file);
+        ASSERT_TRUE(whole && layout);
+        for (const QRect& rect : rects) {
+            const std::optional<QImage> cut = ReadBmp24Rect(file, *layout, rect);
+            ASSERT_TRUE(cut);
+            EXPECT_EQ(*cut, whole->copy(rect))
+                << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height()
+                << (layout->bottomUp ? " bottom-up" : " top-down");
+        }
+    }
 }
 
 TEST(BmpReaderTest, RefusesWhatItCannotReadWhole) {

@@ -61,6 +61,39 @@ TEST_F(SkinFolder, CutsTheRectangleOfTheStatesSheet) {
     EXPECT_EQ(failures, 0);
 }
 
+TEST_F(SkinFolder, CutsFromTheFileAreCutsOfTheLoadedSheet) {
+    const QRect rects[] = {{8, 4, 12, 6}, {30, 15, 20, 10}, {-3, -2, 6, 4}};
+    std::vector<QImage> fromFile;
+    for (const QRect& rect : rects) {
+        fromFile.push_back(
+            Skin::Instance().SkinPicture(SkinFamily::MacroPage, SkinState::Hover, rect).value());
+    }
+    // Loading the sheet makes the cuts come from it.
+    const SkinSheet hover[] = {{SkinFamily::MacroPage, SkinState::Hover}};
+    Skin::Instance().Reset();
+    Skin::Instance().Preload(hover);
+    for (std::size_t i = 0; i < std::size(rects); ++i) {
+        EXPECT_EQ(Skin::Instance().SkinPicture(SkinFamily::MacroPage, SkinState::Hover, rects[i]),
+                  fromFile[i])
+            << i;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(SkinFolder, PreloadedSheetsAreTheSheetsAndAMissingOneIsReportedAtItsFirstCut) {
+    QFile::remove(QString::fromStdString(folder / "Support_Normal.bmp"));
+    const SkinSheet sheets[] = {{SkinFamily::ColorPanel, SkinState::Normal},
+                                {SkinFamily::SupportPage, SkinState::Normal}};
+    Skin::Instance().Preload(sheets);
+    EXPECT_EQ(failures, 0) << "the reading thread reports nothing";
+    const QImage* panel = Skin::Instance().WholeSkin(SkinFamily::ColorPanel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->pixelColor(10, 5), QColor::fromRgb(int(SkinFamily::ColorPanel), 0, 255));
+    EXPECT_FALSE(
+        Skin::Instance().SkinPicture(SkinFamily::SupportPage, SkinState::Normal, 0, 0, 5, 5));
+    EXPECT_EQ(failures, 1);
+}
+
 TEST_F(SkinFolder, StatesOutsideTheFamilyGiveNothingAndNoMessage) {
     EXPECT_FALSE(
         Skin::Instance().SkinPicture(SkinFamily::ScrollBar, SkinState::Disabled, 0, 0, 5, 5));

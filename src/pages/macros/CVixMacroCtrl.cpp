@@ -359,7 +359,8 @@ void CVixMacroCtrl::mousePressEvent(QMouseEvent* event) {
         }
         return;
     }
-    if (event->button() == Qt::RightButton && !recording_ && menu_ != nullptr) {
+    if (event->button() == Qt::RightButton && !recording_) {
+        BuildMenu();
         if (menu_->isVisible()) {
             menu_->Close();
         }

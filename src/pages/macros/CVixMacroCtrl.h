@@ -46,8 +46,8 @@ public:
     // Makes the scroll bar (control id 100) when missing, at the right edge, as wide as its
     // background; its range starts at the number of rows the control shows.
     void SetScrollImages(ScrollImages images);
-    // The context menu; built once, by the page.
-    void BuildMenu();
+    // The context menu: built when the control is first right-clicked, since measuring its texts
+    // loads the desktop's "Arial", which nothing else on the page needs. Null until then.
     CVixMenu* Menu() const { return menu_; }
     CVixScrollCtrl* ScrollBar() const { return scrollBar_; }
     CVixEdit* DelayEdit() const { return delayEdit_; }
@@ -82,6 +82,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void BuildMenu();
     void ScrollTo(int position);
     void SelectRowAt(QPoint point);
     void OpenDelayEdit();

@@ -30,8 +30,16 @@ void CVixStatic::AddImage(QImage picture) {
 }
 
 void CVixStatic::SetFontHeight(int h) {
-    font_ = SkinFont(LoadSkinFont(), h);
+    skinFontHeight_ = h;
     update();
+}
+
+const QFont& CVixStatic::Font() const {
+    if (skinFontHeight_ > 0) {
+        font_ = SkinFont(LoadSkinFont(), skinFontHeight_);
+        skinFontHeight_ = 0;
+    }
+    return font_;
 }
 
 void CVixStatic::AddText(const QString& text) {
@@ -94,7 +102,7 @@ void CVixStatic::paintEvent(QPaintEvent* /*event*/) {
     }
     if (textIndex_ >= 0 && textIndex_ < int(texts_.size())) {
         DrawSkinText(painter, texts_[textIndex_], FromRgb(textColor_), centred_, true, 0, 0,
-                     width(), height(), &font_);
+                     width(), height(), &Font());
     }
 }
 

@@ -23,7 +23,8 @@ public:
     void SetBackgroundImage(std::optional<QImage> picture);
     const std::optional<QImage>& BackgroundImage() const { return background_; }
     void AddImage(QImage picture);
-    // The skin font of height h, normal weight.
+    // The skin font of height h, normal weight. Looked up when first drawn or asked for: at start
+    // the program registers the font file on another thread meanwhile.
     void SetFontHeight(int h);
     void AddText(const QString& text);
     // Replaces the first text (or adds it to an empty list) and shows it.
@@ -40,7 +41,7 @@ public:
 
     int ImageIndex() const { return imageIndex_; }
     int TextIndex() const { return textIndex_; }
-    const QFont& Font() const { return font_; }
+    const QFont& Font() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,7 +55,8 @@ private:
     int textIndex_ = 0;
     std::uint32_t textColor_ = 0xFFFFFFFF;
     std::uint32_t backgroundColor_ = 0;
-    QFont font_;
+    mutable QFont font_;
+    mutable int skinFontHeight_ = 0; // > 0: font_ is still to become the skin font of this height
     bool centred_ = false;
 };
 

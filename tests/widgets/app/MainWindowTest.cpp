@@ -48,6 +48,30 @@ TEST_F(MainWindowTest, StartsOnTheMousePageWithProfile1AndItsFiles) {
     EXPECT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "3.93");
 }
 
+TEST_F(MainWindowTest, PagesNotShownAreMadeOnceTheWindowIsUpWithTheProfileShown) {
+    window = std::make_unique<TestMainWindow>(link, pointerSettings);
+    TestMainWindow& main = *window;
+    main.Initialise(nullptr);
+    EXPECT_EQ(main.log, (Log{"load mouse Profile1"}))
+        << "the first paint needs the mouse page only";
+
+    SendCommand(&main, CRavoDlg::kFirstProfileButtonId + 2);
+    EXPECT_EQ(main.log,
+              (Log{"load mouse Profile1", "store mouse Profile1", "load mouse Profile3"}));
+    main.log.clear();
+    ASSERT_NE(main.Pages().ProfilePageAt(CRavoDlg::LightingPage), nullptr) << "made when asked for";
+    EXPECT_EQ(main.log, (Log{"load lighting Profile3"}));
+
+    main.log.clear();
+    main.FinishStart();
+    EXPECT_EQ(main.log, (Log{"load sensor Profile3"}));
+    EXPECT_NE(main.Pages().SupportPageDialog(), nullptr);
+    main.log.clear();
+    SendCommand(&main, CRavoDlg::kFirstPageButtonId + CRavoDlg::SensorPage);
+    EXPECT_EQ(main.log,
+              (Log{"store mouse Profile3", "store sensor Profile3", "store lighting Profile3"}));
+}
+
 TEST_F(MainWindowTest, PageButtonOfTheShownPageStoresNothing) {
     TestMainWindow& main = Open();
     SendCommand(&main, CRavoDlg::kFirstPageButtonId + CRavoDlg::MousePage);

@@ -275,7 +275,7 @@ TEST_F(EditorPage, TheMenuOpensAtTheClickButNotWhileRecording) {
     OpenWithRows({Down(kA)});
     ClickStart();
     RightClick(Editor());
-    EXPECT_FALSE(Editor().Menu()->isVisible());
+    EXPECT_TRUE(Editor().Menu() == nullptr || !Editor().Menu()->isVisible());
 
     ClickStop();
     const QPoint at(30, 12);
@@ -299,6 +299,8 @@ void CollectLeaves(const SkinMenuBase& menu, std::vector<int>& ids) {
 TEST_F(EditorPage, WithoutAMacroOnlyRecordAfterDoesAnything) {
     Open();
     ASSERT_EQ(Editor().CurrentMacro(), nullptr);
+    RightClick(Editor());
+    ASSERT_NE(Editor().Menu(), nullptr) << "made at the first right click";
     std::vector<int> items;
     CollectLeaves(*Editor().Menu(), items);
     std::sort(items.begin(), items.end());
@@ -370,6 +372,8 @@ TEST_F(EditorPage, RowsRecordedWhileThePageIsHiddenStillReachTheScrollBar) {
 
 TEST_F(EditorPage, ContextMenusAreWideEnoughForTheirTexts) {
     OpenOnANewMacro();
+    RightClick(Editor());
+    ASSERT_NE(Editor().Menu(), nullptr);
     CVixMenu& menu = *Editor().Menu();
     // A row's text runs from 11 pixels in to 15 short of the right edge.
     constexpr int kRowMargins = 26;

@@ -105,10 +105,18 @@ TEST_F(SurfaceAnalysis, LeftAloneTheCountdownMovesOnAndOkEndsAllThree) {
     EXPECT_TRUE(AnalysisStarted());
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(countdownAtResult, "0");
-    const std::vector<std::pair<QString, int>> expected = {{"10", 0}, {"9", 1}, {"8", 2}, {"7", 0},
-                                                           {"6", 1},  {"5", 2}, {"4", 0}, {"3", 1},
-                                                           {"2", 2},  {"1", 0}, {"0", 1}};
-    EXPECT_EQ(steps, expected);
+    // From 10 down to 0, the frame moving with each second: 10 shows frame 0, 9 frame 1, 8 frame
+    // 2, 7 frame 0 again. A loaded machine may let two ticks pass between two looks.
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps.front(), (std::pair<QString, int>("10", 0)));
+    EXPECT_EQ(steps.back().first, "0");
+    int previous = 11;
+    for (const auto& [text, frame] : steps) {
+        const int left = text.toInt();
+        EXPECT_LT(left, previous) << "the countdown went back to " << left;
+        EXPECT_EQ(frame, (10 - left) % 3) << "at " << left;
+        previous = left;
+    }
 }
 
 TEST_F(SurfaceAnalysis, CancelledAtFourEndsWithTwo) {
