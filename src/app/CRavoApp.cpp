@@ -95,7 +95,10 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
     // The first font asked for makes fontconfig read its configuration and list every font (about
     // 10 ms), and the skin font is parsed when registered; both happen on another core while the
     // window builds. The font database is thread-safe: the window's first font waits if need be.
-    const std::jthread fontList([] { QFontDatabase::families(); });
+    const std::jthread fontList([] {
+        QFontDatabase::families();
+        LoadSkinFont();
+    });
 
     SystemClock clock;
     const std::unique_ptr<DeviceBackend> backend = selection->MakeBackend();

@@ -47,7 +47,6 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     currentProfile_ = profiles_[0].get();
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowIcon(ProgramIcon());
     applies_.SetCallbacks({[this] { ShowWarning(this, kMouseNotFound); },
                            [this](bool busy) { ShowApplyProgress(busy); },
                            [this](const std::vector<UnwrittenProfile>& profiles) {
@@ -195,6 +194,8 @@ void CRavoDlg::FinishStart() {
     }
     pages_->FinishShownPictures();
     pages_->BuildAllPages();
+    // Drawn, not read: the first paint need not wait for it.
+    setWindowIcon(ProgramIcon());
     tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
     tray_->Show();
     // One read serves the support page's version text and the firmware check.
