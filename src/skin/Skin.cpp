@@ -134,7 +134,15 @@ const SkinFamilyFiles& FamilyFiles(SkinFamily family) {
                          [family](const SkinFamilyFiles& entry) { return entry.family == family; });
 }
 
+bool FamilyHasState(SkinFamily family, int state) {
+    return state >= 0 && state < static_cast<int>(FamilyFiles(family).files.size());
+}
+
 } // namespace
+
+QString Skin::SheetPath(SkinFamily family, int state) const {
+    return Folder() + "/" + FamilyFiles(family).files[static_cast<std::size_t>(state)];
+}
 
 Skin::LoadedSheet& Skin::Slot(SkinFamily family, int state) {
     if (sheets_.empty()) {
@@ -148,16 +156,13 @@ Skin::LoadedSheet& Skin::Slot(SkinFamily family, int state) {
 // Each sheet is decoded the first time a picture is cut from it, so the sheets of windows not
 // shown yet (pop-ups, hidden pages) cost nothing at start.
 const QImage* Skin::Sheet(SkinFamily family, int state) {
-    const SkinFamilyFiles& files = FamilyFiles(family);
-    if (state < 0 || state >= static_cast<int>(files.files.size())) {
+    if (!FamilyHasState(family, state)) {
         return nullptr;
     }
     LoadedSheet& sheet = Slot(family, state);
     if (!sheet.tried) {
-        sheet.image =
-            sheet.preloading.valid()
-                ? sheet.preloading.get()
-                : LoadImageFile(Folder() + "/" + files.files[static_cast<std::size_t>(state)]);
+        sheet.image = sheet.preloading.valid() ? sheet.preloading.get()
+                                               : LoadImageFile(SheetPath(family, state));
         sheet.tried = true;
     }
     return sheet.image ? &*sheet.image : nullptr;
@@ -170,8 +175,7 @@ void Skin::Preload(std::span<const SkinSheet> sheets) {
     };
     std::vector<Read> reads;
     for (const SkinSheet& wanted : sheets) {
-        const SkinFamilyFiles& files = FamilyFiles(wanted.family);
-        if (wanted.state < 0 || wanted.state >= static_cast<int>(files.files.size())) {
+        if (!FamilyHasState(wanted.family, wanted.state)) {
             continue;
         }
         LoadedSheet& sheet = Slot(wanted.family, wanted.state);
@@ -179,7 +183,7 @@ void Skin::Preload(std::span<const SkinSheet> sheets) {
             continue;
         }
         Read& read = reads.emplace_back();
-        read.path = Folder() + "/" + files.files[static_cast<std::size_t>(wanted.state)];
+        read.path = SheetPath(wanted.family, wanted.state);
         sheet.preloading = read.image.get_future();
     }
     // Qt takes the first thread that uses it (a QFile) for the program's main thread: that must be
@@ -207,8 +211,7 @@ void Skin::ReportFailure() {
 
 std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, int top, int right,
                                         int bottom) {
-    const int stateCount = static_cast<int>(FamilyFiles(family).files.size());
-    if (state < 0 || state >= stateCount) {
+    if (!FamilyHasState(family, state)) {
         return std::nullopt;
     }
     const QRect rect(left, top, right - left, bottom - top);
@@ -230,8 +233,7 @@ std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, 
 
 std::optional<QImage> Skin::CutFromFile(SkinFamily family, int state, const QRect& rect) {
     if (!openFile_ || openFile_->family != family || openFile_->state != state) {
-        const char* name = FamilyFiles(family).files[static_cast<std::size_t>(state)];
-        auto file = std::make_unique<QFile>(Folder() + "/" + name);
+        auto file = std::make_unique<QFile>(SheetPath(family, state));
         if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             openFile_.reset();
             return std::nullopt;

@@ -123,6 +123,7 @@ public:
 
 private:
     Skin() = default;
+    QString SheetPath(SkinFamily family, int state) const;
     const QImage* Sheet(SkinFamily family, int state);
     std::optional<QImage> CutFromFile(SkinFamily family, int state, const QRect& rect);
     void ReportFailure();
