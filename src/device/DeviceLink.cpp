@@ -17,6 +17,7 @@ bool DeviceLink::OpenDevice() {
     OpenResult result = backend_.Open();
     openStatus_ = result.status;
     openNode_ = std::move(result.node);
+    openReason_ = std::move(result.reason);
     if (result.status == OpenStatus::Opened) {
         transport_ = std::move(result.transport);
     }
@@ -42,6 +43,11 @@ OpenStatus DeviceLink::LastOpenStatus() const {
 std::string DeviceLink::LastOpenNode() const {
     std::lock_guard lock(mutex_);
     return openNode_;
+}
+
+std::string DeviceLink::LastOpenFailureText() const {
+    std::lock_guard lock(mutex_);
+    return OpenFailureText(openStatus_, openNode_, openReason_);
 }
 
 TransportError DeviceLink::LastError() const {

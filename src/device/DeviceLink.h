@@ -36,6 +36,8 @@ public:
     // permission" apart from "not found"), and the node it concerned (empty when none).
     OpenStatus LastOpenStatus() const;
     std::string LastOpenNode() const;
+    // What to tell the user about the last OpenDevice that gave no transport (OpenFailureText).
+    std::string LastOpenFailureText() const;
 
     // Sends a whole report (64 or 1041 bytes, byte 0 the report ID). A retryable error is
     // retried up to three more times, with the request restored and a 50 ms pause before each
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<HidTransport> transport_;
     OpenStatus openStatus_ = OpenStatus::NotFound;
     std::string openNode_;
+    std::string openReason_;
     TransportError lastError_ = TransportError::None;
 };
 

@@ -57,4 +57,23 @@ bool ParseTransportError(const std::string& name, TransportError& error) {
     return false;
 }
 
+std::string OpenFailureText(OpenStatus status, const std::string& node,
+                            const std::string& reason) {
+    switch (status) {
+    case OpenStatus::PermissionDenied:
+        return "No permission to open the TORVIK mouse at " + node +
+               ": install the udev rule 60-torvik.rules into /etc/udev/rules.d (the TORVIK package "
+               "does this), then run 'sudo udevadm control --reload-rules' and 'sudo udevadm "
+               "trigger --subsystem-match=hidraw', or plug the mouse in again";
+    case OpenStatus::Unsupported:
+        return "The TORVIK mouse at " + node +
+               " declares feature reports this program cannot talk with (" + reason +
+               "): its firmware may be newer than this program";
+    case OpenStatus::Opened:
+    case OpenStatus::NotFound:
+        break;
+    }
+    return "TORVIK mouse not found";
+}
+
 } // namespace torvik

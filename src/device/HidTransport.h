@@ -50,13 +50,21 @@ enum class OpenStatus : std::uint8_t {
     Opened,
     NotFound,         // no configuration collection of the mouse is present
     PermissionDenied, // it is present, but its node cannot be opened by this user
+    Unsupported,      // it opened, but declares feature reports this program cannot talk with
 };
 
 struct OpenResult {
     std::unique_ptr<HidTransport> transport; // set when status is Opened
     OpenStatus status = OpenStatus::NotFound;
-    std::string node; // the node that was found (opened or refused), for messages
+    std::string node;   // the node that was found (opened or refused), for messages
+    std::string reason; // Unsupported: what the mouse declares that does not fit
 };
+
+// What to tell the user when an open gave no transport: "TORVIK mouse not found", or for a node
+// that was refused or does not fit, what is wrong and what to do about it. One sentence or two,
+// no line breaks, no final full stop.
+std::string OpenFailureText(OpenStatus status, const std::string& node,
+                            const std::string& reason);
 
 // Finds and opens the mouse's configuration collection: hidraw, the simulator, or the
 // in-process virtual mouse.
