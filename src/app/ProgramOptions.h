@@ -6,7 +6,8 @@
 
 namespace torvik {
 
-// The GUI's command line: torvik [--device hidraw|sim:PATH] [--render-pages OUT_DIR] [--help]
+// The GUI's command line: torvik [--device hidraw[:NODE]|sim:PATH] [--render-pages OUT_DIR]
+// [--help]
 // [--version].
 struct ProgramOptions {
     std::optional<std::string> device;
@@ -20,7 +21,7 @@ struct ProgramOptions {
 };
 
 inline constexpr const char* kProgramUsage =
-    "usage: torvik [--device hidraw|sim:PATH] [--render-pages OUT_DIR]\n"
+    "usage: torvik [--device hidraw[:NODE]|sim:PATH] [--render-pages OUT_DIR]\n"
     "       torvik --version\n"
     "\n"
     "  --device          how to reach the mouse (default: $TORVIK_DEVICE, else hidraw)\n"

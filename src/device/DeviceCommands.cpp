@@ -19,9 +19,21 @@ Report EmptyReport() {
     return report;
 }
 
-// One request, the mouse's pause, one answer: the common sequence of every 0x60 command.
+// How many bytes of an answer (report ID included) a command reads: the status alone, or up to
+// its last result byte. A shorter answer carries too little and fails the command.
+constexpr std::size_t kStatusAnswer = CommandReport::Status + 1;
+constexpr std::size_t kOneResultAnswer = CommandReport::Result + 1;
+constexpr std::size_t kTwoResultAnswer = CommandReport::Result + 2;
+
+// One request, the mouse's pause, one answer: the common sequence of every 0x60 command, held
+// as one unit against every other sender.
 std::uint8_t Exchange(DeviceLink& link, std::uint8_t command, std::uint8_t subCommand,
-                      std::uint8_t argument, std::chrono::milliseconds pause, Report& answer) {
+                      std::uint8_t argument, std::chrono::milliseconds pause, Report& answer,
+                      std::size_t answerNeeded) {
+    const DeviceLink::ExchangeUnit unit(link);
+    if (!unit.Held()) {
+        return CommandStatus::Failed;
+    }
     Report request = EmptyReport();
     request[CommandReport::Command] = command;
     request[CommandReport::SubCommand] = subCommand;
@@ -31,7 +43,7 @@ std::uint8_t Exchange(DeviceLink& link, std::uint8_t command, std::uint8_t subCo
     }
     link.GetClock().Sleep(pause);
     answer = EmptyReport();
-    if (!link.ReceiveFeature(answer)) {
+    if (link.ReceiveFeature(answer) < answerNeeded) {
         return CommandStatus::Failed;
     }
     return CommandStatus::Done;
@@ -41,8 +53,8 @@ std::uint8_t Exchange(DeviceLink& link, std::uint8_t command, std::uint8_t subCo
 
 std::uint8_t ReadDeviceInfo(DeviceLink& link, std::uint16_t& version) {
     Report answer;
-    const std::uint8_t status =
-        Exchange(link, CommandCode::DeviceInfo, 0, 0, DeviceTiming::kDeviceInfoPause, answer);
+    const std::uint8_t status = Exchange(link, CommandCode::DeviceInfo, 0, 0,
+                                         DeviceTiming::kDeviceInfoPause, answer, kTwoResultAnswer);
     if (status == CommandStatus::Done) {
         version = static_cast<std::uint16_t>(answer[CommandReport::Result] |
                                              answer[CommandReport::Result + 1] << 8);
@@ -53,7 +65,8 @@ std::uint8_t ReadDeviceInfo(DeviceLink& link, std::uint16_t& version) {
 std::uint8_t ReadActiveProfile(DeviceLink& link, std::uint8_t& slot) {
     Report answer;
     const std::uint8_t status =
-        Exchange(link, CommandCode::ActiveProfile, 0, 0, DeviceTiming::kActiveProfilePause, answer);
+        Exchange(link, CommandCode::ActiveProfile, 0, 0, DeviceTiming::kActiveProfilePause, answer,
+                 kOneResultAnswer);
     if (status != CommandStatus::Done) {
         return status;
     }
@@ -68,20 +81,20 @@ std::uint8_t ReadActiveProfile(DeviceLink& link, std::uint8_t& slot) {
 std::uint8_t SelectProfile(DeviceLink& link, std::uint8_t slot) {
     Report answer;
     return Exchange(link, CommandCode::SelectProfile, 0, slot, DeviceTiming::kSelectProfilePause,
-                    answer);
+                    answer, kStatusAnswer);
 }
 
 std::uint8_t StartSurfaceAnalysis(DeviceLink& link) {
     Report answer;
     return Exchange(link, CommandCode::SurfaceAnalysis, CommandCode::SurfaceAnalysisStart, 0,
-                    DeviceTiming::kSurfaceAnalysisPause, answer);
+                    DeviceTiming::kSurfaceAnalysisPause, answer, kStatusAnswer);
 }
 
 std::uint8_t ReadSurfaceAnalysis(DeviceLink& link, std::uint8_t& value) {
     Report answer;
     const std::uint8_t status =
         Exchange(link, CommandCode::SurfaceAnalysis, CommandCode::SurfaceAnalysisRead, 0,
-                 DeviceTiming::kSurfaceAnalysisPause, answer);
+                 DeviceTiming::kSurfaceAnalysisPause, answer, kOneResultAnswer);
     if (status == CommandStatus::Done) {
         value = answer[CommandReport::Result];
     }
@@ -94,6 +107,10 @@ std::uint8_t WriteProfileImage(DeviceLink& link, const Profile& profile, std::ui
     }
     const ConfigImage image = BuildConfigImage(profile);
     for (int page = 0; page < UploadReportLayout::PageCount; ++page) {
+        const DeviceLink::ExchangeUnit unit(link);
+        if (!unit.Held()) {
+            return CommandStatus::Failed;
+        }
         UploadReport report = BuildUploadReport(image, slot, page);
         const bool sent = link.SendFeature(report);
         // The page time is taken before the send is checked: a failed page is followed by the
@@ -103,7 +120,7 @@ std::uint8_t WriteProfileImage(DeviceLink& link, const Profile& profile, std::ui
             return CommandStatus::Failed;
         }
         Report answer = EmptyReport();
-        if (!link.ReceiveFeature(answer)) {
+        if (link.ReceiveFeature(answer) < kStatusAnswer) {
             return CommandStatus::Failed;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -13,21 +14,61 @@ DeviceLink::DeviceLink(DeviceBackend& backend, Clock& clock) : backend_(backend)
 
 bool DeviceLink::OpenDevice() {
     std::lock_guard lock(mutex_);
-    transport_.reset();
+    DropTransport();
     OpenResult result = backend_.Open();
     openStatus_ = result.status;
     openNode_ = std::move(result.node);
     openReason_ = std::move(result.reason);
     if (result.status == OpenStatus::Opened) {
         transport_ = std::move(result.transport);
+        ++transportGeneration_;
     }
     return transport_ != nullptr;
 }
 
 bool DeviceLink::CloseDevice() {
     std::lock_guard lock(mutex_);
-    transport_.reset();
+    DropTransport();
     return true;
+}
+
+void DeviceLink::DropTransport() {
+    // Closing the node also ends its claim on the mouse.
+    transport_.reset();
+    ++transportGeneration_;
+}
+
+DeviceLink::ExchangeUnit::ExchangeUnit(DeviceLink& link)
+    : link_(link), threads_(link.exchangeMutex_) {
+    using namespace std::chrono;
+    for (milliseconds waited{0};; waited += DeviceTiming::kExchangeLockPoll) {
+        {
+            std::lock_guard lock(link_.mutex_);
+            if (!link_.transport_) {
+                // Nothing to claim: the command's transfers fail on the closed link.
+                held_ = true;
+                return;
+            }
+            if (link_.transport_->TryLockExchange()) {
+                held_ = true;
+                lockedTransport_ = link_.transportGeneration_;
+                return;
+            }
+            if (waited >= DeviceTiming::kExchangeLockWait) {
+                link_.lastError_ = TransportError::NotReady;
+                return;
+            }
+        }
+        link_.clock_.Sleep(DeviceTiming::kExchangeLockPoll);
+    }
+}
+
+DeviceLink::ExchangeUnit::~ExchangeUnit() {
+    std::lock_guard lock(link_.mutex_);
+    if (lockedTransport_ != 0 && link_.transport_ &&
+        link_.transportGeneration_ == lockedTransport_) {
+        link_.transport_->UnlockExchange();
+    }
 }
 
 bool DeviceLink::deviceOpen() const {
@@ -60,10 +101,21 @@ DeviceLink::Attempt DeviceLink::Transfer(Direction direction, std::span<std::uin
     Attempt attempt;
     if (!transport_) {
         attempt.error = TransportError::NoDevice;
-    } else {
-        attempt.ok = direction == Direction::Set ? transport_->SetFeature(buffer)
-                                                 : transport_->GetFeature(buffer);
+    } else if (direction == Direction::Set) {
+        attempt.ok = transport_->SetFeature(buffer) ? 1 : 0;
         attempt.error = attempt.ok ? TransportError::None : transport_->LastError();
+    } else {
+        attempt.ok = transport_->GetFeature(buffer);
+        attempt.error = attempt.ok ? TransportError::None : transport_->LastError();
+        if (attempt.ok > 0 && attempt.ok <= CommandReport::Status) {
+            // Without its status byte an answer says nothing.
+            attempt.ok = 0;
+            attempt.error = TransportError::FunctionFailed;
+        }
+    }
+    if (attempt.error == TransportError::NoDevice && transport_) {
+        // The node of an unplugged mouse never works again, also after a replug.
+        DropTransport();
     }
     lastError_ = attempt.error;
     return attempt;
@@ -71,19 +123,20 @@ DeviceLink::Attempt DeviceLink::Transfer(Direction direction, std::span<std::uin
 
 // The mouse gets a pause before every retry, so a transfer that failed twice and then went
 // through took two pauses, and one that never went through returns without a useless last one.
-bool DeviceLink::RetryFailed(Direction direction, std::span<std::uint8_t> buffer,
-                             std::span<const std::uint8_t> request, TransportError error) {
-    if (!IsRetried(error)) {
-        return false;
-    }
-    for (int retry = 0; retry < DeviceTiming::kRetries; ++retry) {
+// A retry that fails in a way not worth retrying (the mouse went away, access was withdrawn)
+// ends the retries.
+std::size_t DeviceLink::RetryFailed(Direction direction, std::span<std::uint8_t> buffer,
+                                    std::span<const std::uint8_t> request, TransportError error) {
+    for (int retry = 0; retry < DeviceTiming::kRetries && IsRetried(error); ++retry) {
         clock_.Sleep(DeviceTiming::kRetryPause);
         std::ranges::copy(request, buffer.begin());
-        if (Transfer(direction, buffer).ok) {
-            return true;
+        const Attempt attempt = Transfer(direction, buffer);
+        if (attempt.ok) {
+            return attempt.ok;
         }
+        error = attempt.error;
     }
-    return false;
+    return 0;
 }
 
 bool DeviceLink::SendFeature(std::span<std::uint8_t> buffer) {
@@ -92,7 +145,7 @@ bool DeviceLink::SendFeature(std::span<std::uint8_t> buffer) {
     return first.ok || RetryFailed(Direction::Set, buffer, request, first.error);
 }
 
-bool DeviceLink::ReceiveFeature(std::span<std::uint8_t, CommandReport::Size> buffer) {
+std::size_t DeviceLink::ReceiveFeature(std::span<std::uint8_t, CommandReport::Size> buffer) {
     std::array<std::uint8_t, CommandReport::Size> request;
     std::ranges::copy(buffer, request.begin());
 
@@ -102,21 +155,26 @@ bool DeviceLink::ReceiveFeature(std::span<std::uint8_t, CommandReport::Size> buf
         return RetryFailed(Direction::Get, buffer, request, first.error);
     }
     if (buffer[CommandReport::Status] != CommandReport::StatusBusy) {
-        return true;
+        return first.ok;
     }
 
     // Polls that fail or answer another status are not retried and cost no pause; only a mouse
     // that says it is still busy is given more time, a little more each poll.
-    bool answered = true;
+    std::size_t answered = first.ok;
     for (int poll = 0; poll < DeviceTiming::kBusyPolls; ++poll) {
         std::ranges::copy(request, buffer.begin());
-        answered = Transfer(Direction::Get, buffer).ok;
+        const Attempt attempt = Transfer(Direction::Get, buffer);
+        answered = attempt.ok;
         if (!answered) {
+            if (!IsRetried(attempt.error) && attempt.error != TransportError::None) {
+                // A mouse that went away or stopped answering will not become ready.
+                return 0;
+            }
             continue;
         }
         const std::uint8_t status = buffer[CommandReport::Status];
         if (status == CommandReport::StatusDone) {
-            return true;
+            return answered;
         }
         if (status == CommandReport::StatusBusy) {
             clock_.Sleep(poll * DeviceTiming::kBusyPollStep);

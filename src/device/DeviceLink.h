@@ -12,13 +12,16 @@
 
 namespace torvik {
 
-// The one open configuration collection of the mouse, shared by the user-interface thread and
-// the Apply worker, with the two primitives every command is built from.
+// The one open configuration collection of the mouse, shared by the threads that talk to it,
+// with the two primitives every command is built from.
 //
 // Each transfer holds the link's lock, so a close on one thread never pulls the transport from
-// under a transfer on the other; the pauses between transfers are taken without it. The lock
-// does not pair a request with its answer: callers keep two threads from running commands at
-// the same time (the poll timer is held off during an Apply).
+// under a transfer on another; the pauses between transfers are taken without it. A command
+// holds an ExchangeUnit from its request to its answer, which keeps other threads and other
+// programs from sending to the mouse in between.
+//
+// A transfer that finds the mouse gone (NoDevice) drops the transport: the link is closed, as
+// after an unplug, and the next command's caller opens the mouse again.
 class DeviceLink {
 public:
     DeviceLink(DeviceBackend& backend, Clock& clock);
@@ -44,11 +47,32 @@ public:
     // retry. Fails at once when the link is closed.
     bool SendFeature(std::span<std::uint8_t> buffer);
 
-    // Reads the 64-byte answer of report 0x60 into buffer, which holds the request (byte 0 the
-    // report ID, the rest zero). Failed reads are retried as in SendFeature. A busy answer is
-    // polled up to ten more times, pausing 0, 100, ..., 900 ms after each poll that is still
-    // busy; a mouse still busy after the last poll counts as having answered.
-    bool ReceiveFeature(std::span<std::uint8_t, CommandReport::Size> buffer);
+    // Reads the answer of report 0x60 into buffer, which holds the request (byte 0 the report
+    // ID, the rest zero). Returns how many bytes the mouse answered (0 when the read failed);
+    // bytes it did not send stay zero. An answer too short to carry the status byte counts as a
+    // failed read. Failed reads are retried as in SendFeature. A busy answer is polled up to ten
+    // more times, pausing 0, 100, ..., 900 ms after each poll that is still busy; a mouse still
+    // busy after the last poll counts as having answered.
+    std::size_t ReceiveFeature(std::span<std::uint8_t, CommandReport::Size> buffer);
+
+    // One request and its answer as a unit: while it is held no other thread of this process
+    // and no other program on the machine sends to the mouse, which keeps only one pending
+    // answer. A unit that another program keeps longer than kExchangeLockWait is not taken
+    // (Held() false, LastError() NotReady) and the command fails instead of waiting on.
+    class ExchangeUnit {
+    public:
+        explicit ExchangeUnit(DeviceLink& link);
+        ~ExchangeUnit();
+        ExchangeUnit(const ExchangeUnit&) = delete;
+        ExchangeUnit& operator=(const ExchangeUnit&) = delete;
+        bool Held() const { return held_; }
+
+    private:
+        DeviceLink& link_;
+        std::unique_lock<std::mutex> threads_;
+        bool held_ = false;
+        std::uint64_t lockedTransport_ = 0; // the transport generation that holds the claim
+    };
 
     // Why the last transfer attempt failed; None when it succeeded.
     TransportError LastError() const;
@@ -60,19 +84,23 @@ private:
     enum class Direction : std::uint8_t { Set, Get };
 
     struct Attempt {
-        bool ok = false;
+        std::size_t ok = 0; // bytes answered by a Get, 1 for a Set that went through
         TransportError error = TransportError::None;
     };
 
+    // One attempt; a Get's ok counts the bytes answered.
     Attempt Transfer(Direction direction, std::span<std::uint8_t> buffer);
-    bool RetryFailed(Direction direction, std::span<std::uint8_t> buffer,
-                     std::span<const std::uint8_t> request, TransportError error);
+    std::size_t RetryFailed(Direction direction, std::span<std::uint8_t> buffer,
+                            std::span<const std::uint8_t> request, TransportError error);
+    void DropTransport();
 
     DeviceBackend& backend_;
     Clock& clock_;
 
+    std::mutex exchangeMutex_; // held by an ExchangeUnit
     mutable std::mutex mutex_; // guards everything below
     std::unique_ptr<HidTransport> transport_;
+    std::uint64_t transportGeneration_ = 0; // counts the transports opened
     OpenStatus openStatus_ = OpenStatus::NotFound;
     std::string openNode_;
     std::string openReason_;

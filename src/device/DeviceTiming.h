@@ -23,6 +23,12 @@ inline constexpr milliseconds kSelectProfilePause{1500};
 inline constexpr milliseconds kSurfaceAnalysisPause{10};
 inline constexpr milliseconds kImagePagePause{60}; // after each 1024-byte page
 
+// How long a command waits for another program to finish its exchange with the mouse, and how
+// often it looks. The longest exchange (a select) takes 1.5 s; a program that holds the mouse
+// longer has hung, and the command fails rather than hang with it.
+inline constexpr milliseconds kExchangeLockWait{5000};
+inline constexpr milliseconds kExchangeLockPoll{10};
+
 // After a mouse is plugged in, before it is opened.
 inline constexpr milliseconds kArrivalPause{900};
 // The surface analysis runs this long between its start and the read of its result.

@@ -7,7 +7,7 @@ namespace torvik {
 
 namespace {
 
-constexpr std::array<std::pair<TransportError, const char*>, 9> kNames = {{
+constexpr std::array<std::pair<TransportError, const char*>, 10> kNames = {{
     {TransportError::None, "none"},
     {TransportError::NotReady, "not-ready"},
     {TransportError::Crc, "crc"},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<TransportError, const char*>, 9> kNames = {{
     {TransportError::FunctionFailed, "function-failed"},
     {TransportError::AccessDenied, "access-denied"},
     {TransportError::NoDevice, "no-device"},
+    {TransportError::TimedOut, "timed-out"},
     {TransportError::Other, "other"},
 }};
 
@@ -32,6 +33,7 @@ bool IsRetried(TransportError error) {
     case TransportError::None:
     case TransportError::AccessDenied:
     case TransportError::NoDevice:
+    case TransportError::TimedOut:
     case TransportError::Other:
         return false;
     }
@@ -57,8 +59,7 @@ bool ParseTransportError(const std::string& name, TransportError& error) {
     return false;
 }
 
-std::string OpenFailureText(OpenStatus status, const std::string& node,
-                            const std::string& reason) {
+std::string OpenFailureText(OpenStatus status, const std::string& node, const std::string& reason) {
     switch (status) {
     case OpenStatus::PermissionDenied:
         return "No permission to open the TORVIK mouse at " + node +

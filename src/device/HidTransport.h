@@ -8,7 +8,9 @@
 namespace torvik {
 
 // Why a feature-report transfer failed. The first five are worth a retry (the mouse was not
-// ready, a bus error, a rejected request); the rest are final.
+// ready, a bus error, a rejected request); the rest are final. TimedOut is a mouse that gave no
+// answer at all within the bus's control timeout: asking again would only freeze its caller for
+// as long once more.
 enum class TransportError : std::uint8_t {
     None,
     NotReady,
@@ -18,12 +20,13 @@ enum class TransportError : std::uint8_t {
     FunctionFailed,
     AccessDenied,
     NoDevice,
+    TimedOut,
     Other,
 };
 
 bool IsRetried(TransportError error);
 // "none", "not-ready", "crc", "write-fault", "invalid-parameter", "function-failed",
-// "access-denied", "no-device", "other": names for options, traces and messages.
+// "access-denied", "no-device", "timed-out", "other": names for options, traces and messages.
 const char* TransportErrorName(TransportError error);
 // The error of a name above; false for an unknown name.
 bool ParseTransportError(const std::string& name, TransportError& error);
@@ -39,10 +42,18 @@ public:
 
     // Sends a feature report.
     virtual bool SetFeature(std::span<const std::uint8_t> report) = 0;
-    // Reads a feature report: on entry byte 0 holds the report ID, on success the buffer holds
-    // the answer.
-    virtual bool GetFeature(std::span<std::uint8_t> report) = 0;
+    // Reads a feature report: on entry byte 0 holds the report ID and the rest zeros. Returns how
+    // many bytes the mouse sent, report ID included, and 0 on failure. A mouse may answer with
+    // fewer bytes than the buffer holds (the kernel hands over what the device sent); the bytes
+    // after its answer are left as they were.
+    virtual std::size_t GetFeature(std::span<std::uint8_t> report) = 0;
     virtual TransportError LastError() const = 0;
+
+    // The mouse keeps one pending answer, so a request and its answer must not interleave with
+    // another program's. Takes the machine-wide claim on this mouse for one exchange; false when
+    // another process holds it now. Never blocks.
+    virtual bool TryLockExchange() { return true; }
+    virtual void UnlockExchange() {}
 };
 
 // Why a search for the mouse gave no transport.
@@ -63,8 +74,7 @@ struct OpenResult {
 // What to tell the user when an open gave no transport: "TORVIK mouse not found", or for a node
 // that was refused or does not fit, what is wrong and what to do about it. One sentence or two,
 // no line breaks, no final full stop.
-std::string OpenFailureText(OpenStatus status, const std::string& node,
-                            const std::string& reason);
+std::string OpenFailureText(OpenStatus status, const std::string& node, const std::string& reason);
 
 // Finds and opens the mouse's configuration collection: hidraw, the simulator, or the
 // in-process virtual mouse.

@@ -11,11 +11,19 @@ namespace torvik {
 
 std::optional<DeviceSelection> DeviceSelection::Parse(const std::string& text) {
     constexpr std::string_view kSimPrefix = "sim:";
+    constexpr std::string_view kNodePrefix = "hidraw:";
+    DeviceSelection selection;
     if (text == "hidraw") {
-        return DeviceSelection{};
+        return selection;
+    }
+    if (text.starts_with(kNodePrefix) && text.size() > kNodePrefix.size()) {
+        selection.node = text.substr(kNodePrefix.size());
+        return selection;
     }
     if (text.starts_with(kSimPrefix) && text.size() > kSimPrefix.size()) {
-        return DeviceSelection{Kind::Simulator, text.substr(kSimPrefix.size())};
+        selection.kind = Kind::Simulator;
+        selection.socketPath = text.substr(kSimPrefix.size());
+        return selection;
     }
     return std::nullopt;
 }
@@ -34,6 +42,9 @@ std::optional<DeviceSelection> DeviceSelection::Choose(const std::optional<std::
 std::unique_ptr<DeviceBackend> DeviceSelection::MakeBackend() const {
     if (kind == Kind::Simulator) {
         return std::make_unique<SimBackend>(socketPath);
+    }
+    if (!node.empty()) {
+        return std::make_unique<HidrawBackend>(node);
     }
     return std::make_unique<HidrawBackend>();
 }

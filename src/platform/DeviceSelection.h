@@ -9,12 +9,14 @@
 
 namespace torvik {
 
-// Which way the programs reach the mouse: "hidraw" (the real mouse) or "sim:PATH" (torvik-sim
-// serving on the socket PATH). Chosen with --device, else $TORVIK_DEVICE, else hidraw.
+// Which way the programs reach the mouse: "hidraw" (the real mouse, found through udev),
+// "hidraw:NODE" (the real mouse at that node only) or "sim:PATH" (torvik-sim serving on the
+// socket PATH). Chosen with --device, else $TORVIK_DEVICE, else hidraw.
 struct DeviceSelection {
     enum class Kind { Hidraw, Simulator };
     Kind kind = Kind::Hidraw;
     std::string socketPath; // Simulator only
+    std::string node;       // Hidraw only: empty to search
 
     // Nothing for a text that is neither form.
     static std::optional<DeviceSelection> Parse(const std::string& text);
@@ -25,6 +27,6 @@ struct DeviceSelection {
     std::unique_ptr<DeviceWatcher> MakeWatcher() const;
 };
 
-inline constexpr const char* kDeviceSelectionHelp = "hidraw or sim:PATH";
+inline constexpr const char* kDeviceSelectionHelp = "hidraw, hidraw:NODE or sim:PATH";
 
 } // namespace torvik

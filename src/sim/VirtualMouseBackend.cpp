@@ -15,8 +15,8 @@ public:
     bool SetFeature(std::span<const std::uint8_t> report) override {
         return mouse_.SetFeature(report, lastError_);
     }
-    bool GetFeature(std::span<std::uint8_t> report) override {
-        return mouse_.GetFeature(report, lastError_);
+    std::size_t GetFeature(std::span<std::uint8_t> report) override {
+        return mouse_.GetFeature(report, lastError_) ? report.size() : 0;
     }
     TransportError LastError() const override { return lastError_; }
 

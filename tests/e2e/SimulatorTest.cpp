@@ -233,7 +233,7 @@ TEST_F(Simulator, NoMouseAndBadDeviceOptions) {
     const Case cases[] = {
         {{"--device=sim:" + socket, "info"}, 1, "TORVIK mouse not found"},
         {{"info", "--device", "sim:" + (folder / "nobody.sock")}, 1, "TORVIK mouse not found"},
-        {{"--device", "usb", "info"}, 2, "--device takes hidraw or sim:PATH"},
+        {{"--device", "usb", "info"}, 2, "--device takes hidraw, hidraw:NODE or sim:PATH"},
         {{"--device"}, 2, "--device needs a value"},
         {{"--device=sim:" + socket, "select", "5"}, 2, "a slot is a number from 0 to 4"},
     };

@@ -98,7 +98,7 @@ TEST(Torvikctl, ErrorsGiveOneLineAndTheirExitCode) {
         std::string message;
     };
     const Case cases[] = {
-        {{}, 2, "usage: torvikctl [--device hidraw|sim:PATH] COMMAND"},
+        {{}, 2, "usage: torvikctl [--device hidraw[:NODE]|sim:PATH] COMMAND"},
         {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
         {{"image"}, 2, "missing argument"},
         {{"image", "a", "b"}, 2, "unexpected argument b"},

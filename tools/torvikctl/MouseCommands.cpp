@@ -40,30 +40,40 @@ public:
         if (link_->OpenDevice()) {
             return;
         }
-        if (link_->LastOpenStatus() == torvik::OpenStatus::PermissionDenied) {
-            throw CommandError("no permission to open the TORVIK mouse at " +
-                               link_->LastOpenNode() +
-                               ": install the udev rule 60-torvik.rules into /etc/udev/rules.d "
-                               "(or run 'cmake --install'), then plug the mouse in again");
+        if (link_->LastOpenStatus() == torvik::OpenStatus::NotFound) {
+            throw CommandError(NotFoundText(*selection));
         }
-        throw CommandError(selection->kind == torvik::DeviceSelection::Kind::Simulator
-                               ? "TORVIK mouse not found (no plugged-in simulator at " +
-                                     selection->socketPath + ")"
-                               : "TORVIK mouse not found");
+        throw CommandError(link_->LastOpenFailureText());
     }
 
     torvik::DeviceLink& Link() { return *link_; }
     torvik::Clock& GetClock() { return clock_; }
 
 private:
+    static std::string NotFoundText(const torvik::DeviceSelection& selection) {
+        if (selection.kind == torvik::DeviceSelection::Kind::Simulator) {
+            return "TORVIK mouse not found (no plugged-in simulator at " + selection.socketPath +
+                   ")";
+        }
+        if (!selection.node.empty()) {
+            return "TORVIK mouse not found at " + selection.node +
+                   " (no such node, or not the mouse's configuration interface)";
+        }
+        return "TORVIK mouse not found";
+    }
+
     torvik::SystemClock clock_;
     std::unique_ptr<torvik::DeviceBackend> backend_;
     std::unique_ptr<torvik::DeviceLink> link_;
 };
 
-void Require(std::uint8_t status, const std::string& what) {
+void Require(std::uint8_t status, const std::string& what, const torvik::DeviceLink& link) {
     if (status != Done) {
-        throw CommandError("communication with the mouse failed while " + what);
+        const torvik::TransportError error = link.LastError();
+        throw CommandError("communication with the mouse failed while " + what +
+                           (error == torvik::TransportError::None
+                                ? std::string()
+                                : std::string(" (") + torvik::TransportErrorName(error) + ")"));
     }
 }
 
@@ -91,8 +101,9 @@ bool ShowHelp(const Arguments& args, const char* text) {
 }
 
 constexpr const char* kDeviceOptionHelp =
-    "  --device hidraw|sim:PATH   the mouse, or torvik-sim serving on PATH\n"
-    "                             (default: $TORVIK_DEVICE, else hidraw)\n";
+    "  --device hidraw[:NODE]|sim:PATH\n"
+    "                             the mouse (at that hidraw node only), or torvik-sim\n"
+    "                             serving on PATH (default: $TORVIK_DEVICE, else hidraw)\n";
 
 } // namespace
 
@@ -107,7 +118,8 @@ int InfoCommand(const std::vector<std::string>& rawArgs, const std::optional<std
     args.Positionals(0, 0);
     Mouse mouse(device);
     std::uint16_t version = 0;
-    Require(torvik::ReadDeviceInfo(mouse.Link(), version), "reading the firmware version");
+    Require(torvik::ReadDeviceInfo(mouse.Link(), version), "reading the firmware version",
+            mouse.Link());
     std::cout << "firmware " << torvik::FirmwareVersionText(version);
     if (torvik::IsFirmwareOutOfDate(version)) {
         std::cout << " (out of date: "
@@ -130,7 +142,8 @@ int ActiveCommand(const std::vector<std::string>& rawArgs,
     args.Positionals(0, 0);
     Mouse mouse(device);
     std::uint8_t slot = 0;
-    Require(torvik::ReadActiveProfile(mouse.Link(), slot), "reading the active profile");
+    Require(torvik::ReadActiveProfile(mouse.Link(), slot), "reading the active profile",
+            mouse.Link());
     std::cout << int(slot) << "\n";
     return kExitOk;
 }
@@ -146,7 +159,7 @@ int SelectCommand(const std::vector<std::string>& rawArgs,
     }
     const std::uint8_t slot = SlotArgument(args.Positionals(1, 1)[0]);
     Mouse mouse(device);
-    Require(torvik::SelectProfile(mouse.Link(), slot), "selecting the profile");
+    Require(torvik::SelectProfile(mouse.Link(), slot), "selecting the profile", mouse.Link());
     return kExitOk;
 }
 
@@ -167,7 +180,7 @@ int WriteCommand(const std::vector<std::string>& rawArgs,
     if (status == Rejected) {
         throw CommandError(RejectedMessage(profile));
     }
-    Require(status, "writing slot " + std::to_string(slot));
+    Require(status, "writing slot " + std::to_string(slot), mouse.Link());
     return kExitOk;
 }
 
@@ -214,7 +227,7 @@ int ApplyCommand(const std::vector<std::string>& rawArgs,
                                          : "communication with the mouse failed")
                   << "\n";
     }
-    Require(torvik::SelectProfile(mouse.Link(), selected), "selecting the profile");
+    Require(torvik::SelectProfile(mouse.Link(), selected), "selecting the profile", mouse.Link());
     std::cout << "active slot " << int(selected) << "\n";
     if (!allWritten) {
         throw CommandError("not every profile reached the mouse");
@@ -243,7 +256,8 @@ int SurfaceCommand(const std::vector<std::string>& rawArgs,
         }
     }
     Mouse mouse(device);
-    Require(torvik::StartSurfaceAnalysis(mouse.Link()), "starting the surface analysis");
+    Require(torvik::StartSurfaceAnalysis(mouse.Link()), "starting the surface analysis",
+            mouse.Link());
     const bool terminal = ::isatty(STDOUT_FILENO) == 1;
     for (int left = seconds; left > 0; --left) {
         if (terminal) {
@@ -256,7 +270,8 @@ int SurfaceCommand(const std::vector<std::string>& rawArgs,
         std::cout << "\r" << std::string(60, ' ') << "\r";
     }
     std::uint8_t quality = 0;
-    Require(torvik::ReadSurfaceAnalysis(mouse.Link(), quality), "reading the surface analysis");
+    Require(torvik::ReadSurfaceAnalysis(mouse.Link(), quality), "reading the surface analysis",
+            mouse.Link());
     std::cout << "quality " << int(quality) << " level " << torvik::SurfaceQualityLevel(quality)
               << "\n";
     return kExitOk;

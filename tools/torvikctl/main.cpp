@@ -46,7 +46,7 @@ const std::map<std::string, CommandEntry>& Commands() {
 }
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: torvikctl [--device hidraw|sim:PATH] COMMAND [ARGS...]\n"
+    out << "usage: torvikctl [--device hidraw[:NODE]|sim:PATH] COMMAND [ARGS...]\n"
            "       torvikctl --version\n\ncommands:\n";
     for (const auto& [name, command] : Commands()) {
         out << "  " << name << std::string(14 - name.size(), ' ') << command.summary << "\n";

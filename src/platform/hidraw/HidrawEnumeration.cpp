@@ -3,18 +3,21 @@
 #include "platform/hidraw/ReportDescriptor.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <libudev.h>
+#include <linux/hidraw.h>
 #include <memory>
+#include <sys/ioctl.h>
 
 namespace torvik {
 
 namespace {
 
 // HID_MAX_DESCRIPTOR_SIZE: the kernel never exposes a longer descriptor.
-constexpr std::size_t kMaxDescriptorSize = 4096;
+constexpr std::size_t kMaxDescriptorSize = HID_MAX_DESCRIPTOR_SIZE;
 
 bool ParseHexField(std::string_view field, std::uint32_t& value) {
     const char* end = field.data() + field.size();
@@ -78,19 +81,36 @@ bool ReadHidrawCandidate(const std::string& hidrawSyspath, HidrawCandidate& cand
     return true;
 }
 
-std::vector<std::string> ConfigurationNodes(std::span<const HidrawCandidate> candidates) {
-    std::vector<std::string> nodes;
-    for (const HidrawCandidate& candidate : candidates) {
-        if (candidate.vendor != kMouseVendor || candidate.product != kMouseProduct) {
-            continue;
-        }
-        const std::vector<HidUsage> collections = TopLevelCollections(candidate.descriptor);
-        if (std::ranges::find(collections, HidUsage{kConfigUsagePage, kConfigUsage}) !=
-            collections.end()) {
-            nodes.push_back(candidate.node);
-        }
+bool IsMouseConfiguration(const HidrawCandidate& candidate) {
+    if (candidate.vendor != kMouseVendor || candidate.product != kMouseProduct) {
+        return false;
     }
-    return nodes;
+    const std::vector<HidUsage> collections = TopLevelCollections(candidate.descriptor);
+    return std::ranges::find(collections, HidUsage{kConfigUsagePage, kConfigUsage}) !=
+           collections.end();
+}
+
+bool ReadOpenNodeIdentity(int fd, HidrawCandidate& candidate) {
+    hidraw_devinfo info{};
+    int size = 0;
+    if (::ioctl(fd, HIDIOCGRAWINFO, &info) < 0 || ::ioctl(fd, HIDIOCGRDESCSIZE, &size) < 0) {
+        return false;
+    }
+    // The kernel never declares more than HID_MAX_DESCRIPTOR_SIZE; a node that does is not hidraw.
+    if (size < 0 || static_cast<std::size_t>(size) > kMaxDescriptorSize) {
+        errno = EINVAL;
+        return false;
+    }
+    auto descriptor = std::make_unique<hidraw_report_descriptor>();
+    descriptor->size = static_cast<std::uint32_t>(size);
+    if (::ioctl(fd, HIDIOCGRDESC, descriptor.get()) < 0) {
+        return false;
+    }
+    // hidraw_devinfo holds the IDs as signed 16-bit fields.
+    candidate.vendor = static_cast<std::uint16_t>(info.vendor);
+    candidate.product = static_cast<std::uint16_t>(info.product);
+    candidate.descriptor.assign(descriptor->value, descriptor->value + size);
+    return true;
 }
 
 std::vector<HidrawCandidate> EnumerateHidraw() {

@@ -31,13 +31,18 @@ bool ParseHidId(std::string_view value, std::uint32_t& vendor, std::uint32_t& pr
 // descriptor. False when either is missing or HID_ID is malformed; node is left alone.
 bool ReadHidrawCandidate(const std::string& hidrawSyspath, HidrawCandidate& candidate);
 
-// The nodes, in the given order, of the mouse's configuration collection: vendor and product
-// match and one of the descriptor's top-level collections is the vendor page's usage 2.
+// True for the mouse's configuration collection: vendor and product match and one of the
+// descriptor's top-level collections is the vendor page's usage 2.
 //
 // Unlike Windows, which gives each top-level collection its own device interface, Linux makes
 // one hidraw node per HID device (one USB interface) carrying all of its top-level collections,
 // so the vendor collection may share its node with, say, a keyboard collection.
-std::vector<std::string> ConfigurationNodes(std::span<const HidrawCandidate> candidates);
+bool IsMouseConfiguration(const HidrawCandidate& candidate);
+
+// Fills vendor, product and descriptor of an open hidraw node from the node itself
+// (HIDIOCGRAWINFO, HIDIOCGRDESCSIZE, HIDIOCGRDESC), for a node named by the user rather than
+// found through udev. False, with errno set, when one of the calls fails.
+bool ReadOpenNodeIdentity(int fd, HidrawCandidate& candidate);
 
 // Every present hidraw node that has a readable hid parent, through libudev. Empty when udev
 // cannot be reached.

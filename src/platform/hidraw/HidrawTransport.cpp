@@ -1,9 +1,14 @@
 #include "platform/hidraw/HidrawTransport.h"
 
+#include "platform/hidraw/ReportDescriptor.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <linux/hidraw.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace torvik {
 
@@ -13,8 +18,19 @@ namespace {
 // described and would silently wrap.
 constexpr std::size_t kMaxIoctlLength = _IOC_SIZEMASK;
 
+// What the commands need of each report: a request and an answer up to the version's high byte,
+// and a whole page.
+constexpr std::size_t kMinimumCommandLength = CommandReport::Result + 2;
+constexpr std::size_t kMinimumPageLength = UploadReportLayout::Size;
+
 bool LengthFits(std::size_t length) {
     return length > 0 && length <= kMaxIoctlLength;
+}
+
+std::string DeclaredText(std::uint8_t id, std::size_t length, std::size_t needed) {
+    char text[96];
+    std::snprintf(text, sizeof text, "report 0x%02X: %zu bytes, %zu needed", id, length, needed);
+    return text;
 }
 
 } // namespace
@@ -24,8 +40,9 @@ TransportError TransportErrorFromErrno(int error) {
     case EAGAIN:
     case EBUSY:
     case EINTR:
-    case ETIMEDOUT:
         return TransportError::NotReady;
+    case ETIMEDOUT:
+        return TransportError::TimedOut;
     case EPROTO:
     case EILSEQ:
     case ETIME:
@@ -52,14 +69,42 @@ TransportError FeatureTransferError(FeatureDirection direction, long result, int
     if (result < 0) {
         return TransportErrorFromErrno(error);
     }
-    if (static_cast<std::size_t>(result) < length) {
-        return direction == FeatureDirection::Set ? TransportError::WriteFault
-                                                  : TransportError::FunctionFailed;
+    if (direction == FeatureDirection::Set && static_cast<std::size_t>(result) < length) {
+        return TransportError::WriteFault;
+    }
+    if (direction == FeatureDirection::Get && result == 0) {
+        return TransportError::FunctionFailed;
     }
     return TransportError::None;
 }
 
-HidrawTransport::HidrawTransport(int fd, std::string node) : fd_(fd), node_(std::move(node)) {}
+std::optional<FeatureLengths> MouseFeatureLengths(std::span<const std::uint8_t> descriptor,
+                                                  std::string& reason) {
+    const std::map<std::uint8_t, std::size_t> declared = FeatureReportLengths(descriptor);
+    const auto lengthOf = [&declared](std::uint8_t id) {
+        const auto found = declared.find(id);
+        return found == declared.end() ? std::size_t{0} : found->second;
+    };
+    const FeatureLengths lengths{lengthOf(CommandReport::Id), lengthOf(UploadReportLayout::Id)};
+    std::vector<std::string> problems;
+    if (lengths.command < kMinimumCommandLength || !LengthFits(lengths.command)) {
+        problems.push_back(DeclaredText(CommandReport::Id, lengths.command, kMinimumCommandLength));
+    }
+    if (lengths.page < kMinimumPageLength || !LengthFits(lengths.page)) {
+        problems.push_back(DeclaredText(UploadReportLayout::Id, lengths.page, kMinimumPageLength));
+    }
+    if (problems.empty()) {
+        return lengths;
+    }
+    reason = problems.front();
+    for (std::size_t i = 1; i < problems.size(); ++i) {
+        reason += "; " + problems[i];
+    }
+    return std::nullopt;
+}
+
+HidrawTransport::HidrawTransport(int fd, std::string node, FeatureLengths lengths)
+    : fd_(fd), node_(std::move(node)), lengths_(lengths) {}
 
 HidrawTransport::~HidrawTransport() {
     if (fd_ >= 0) {
@@ -67,27 +112,78 @@ HidrawTransport::~HidrawTransport() {
     }
 }
 
+std::size_t HidrawTransport::DeclaredLength(std::span<const std::uint8_t> report) const {
+    if (report.empty()) {
+        return 0;
+    }
+    if (report[0] == CommandReport::Id) {
+        return lengths_.command;
+    }
+    if (report[0] == UploadReportLayout::Id) {
+        return lengths_.page;
+    }
+    return report.size();
+}
+
 bool HidrawTransport::SetFeature(std::span<const std::uint8_t> report) {
-    if (!LengthFits(report.size())) {
+    const std::size_t length = DeclaredLength(report);
+    if (!LengthFits(report.size()) || !LengthFits(length)) {
         lastError_ = TransportError::InvalidParameter;
         return false;
     }
+    std::vector<std::uint8_t> declared;
+    if (length != report.size()) {
+        // What lies past the declared length is zero in every request the commands build.
+        declared.assign(length, 0);
+        std::copy_n(report.begin(), std::min(length, report.size()), declared.begin());
+        report = declared;
+    }
     // Returns the number of bytes sent, report ID included.
-    const int result = ::ioctl(fd_, HIDIOCSFEATURE(report.size()), report.data());
-    lastError_ = FeatureTransferError(FeatureDirection::Set, result, errno, report.size());
+    const int result = ::ioctl(fd_, HIDIOCSFEATURE(length), report.data());
+    lastError_ = FeatureTransferError(FeatureDirection::Set, result, errno, length);
     return lastError_ == TransportError::None;
 }
 
-bool HidrawTransport::GetFeature(std::span<std::uint8_t> report) {
-    if (!LengthFits(report.size())) {
+std::size_t HidrawTransport::GetFeature(std::span<std::uint8_t> report) {
+    const std::size_t length = DeclaredLength(report);
+    if (!LengthFits(report.size()) || !LengthFits(length)) {
         lastError_ = TransportError::InvalidParameter;
-        return false;
+        return 0;
+    }
+    std::vector<std::uint8_t> declared;
+    std::span<std::uint8_t> buffer = report;
+    if (length != report.size()) {
+        declared.assign(length, 0);
+        std::copy_n(report.begin(), std::min(length, report.size()), declared.begin());
+        buffer = declared;
     }
     // Byte 0 selects the report; the answer comes back with the report ID in byte 0 and the
-    // result counts it (Documentation/hid/hidraw.rst).
-    const int result = ::ioctl(fd_, HIDIOCGFEATURE(report.size()), report.data());
-    lastError_ = FeatureTransferError(FeatureDirection::Get, result, errno, report.size());
-    return lastError_ == TransportError::None;
+    // result counts it (Documentation/hid/hidraw.rst). The kernel copies only the bytes the
+    // device sent.
+    const int result = ::ioctl(fd_, HIDIOCGFEATURE(length), buffer.data());
+    lastError_ = FeatureTransferError(FeatureDirection::Get, result, errno, length);
+    if (lastError_ != TransportError::None) {
+        return 0;
+    }
+    const std::size_t answered =
+        std::min({static_cast<std::size_t>(result), length, report.size()});
+    if (!declared.empty()) {
+        std::copy_n(declared.begin(), answered, report.begin());
+    }
+    return answered;
+}
+
+bool HidrawTransport::TryLockExchange() {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        return true;
+    }
+    // Only another holder means "not now"; a node that cannot be locked at all is used without
+    // the claim rather than never.
+    return errno != EWOULDBLOCK && errno != EINTR;
+}
+
+void HidrawTransport::UnlockExchange() {
+    ::flock(fd_, LOCK_UN);
 }
 
 } // namespace torvik

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -22,5 +24,12 @@ struct HidUsage {
 // Long items are skipped. Parsing stops at the first item that runs past the data, so a
 // truncated descriptor gives the collections opened before the cut.
 std::vector<HidUsage> TopLevelCollections(std::span<const std::uint8_t> descriptor);
+
+// The length of each feature report the descriptor declares, in bytes as a feature-report call
+// counts them: the data bits of all its Feature items rounded up to whole bytes, plus the report
+// ID byte when the descriptor numbers its reports. Keyed by report ID (0 when unnumbered).
+// Report Size, Report Count and Report ID follow Push and Pop as the kernel's parser does; a
+// truncated descriptor gives what was declared before the cut.
+std::map<std::uint8_t, std::size_t> FeatureReportLengths(std::span<const std::uint8_t> descriptor);
 
 } // namespace torvik

@@ -30,7 +30,7 @@ OpenResult SimBackend::Open() {
     if (!status || !status->plugged) {
         return result;
     }
-    result.transport = std::make_unique<SimTransport>(std::move(connection));
+    result.transport = std::make_unique<SimTransport>(std::move(connection), socketPath_);
     result.status = OpenStatus::Opened;
     result.node = SimDevicePath(socketPath_);
     return result;

@@ -1,6 +1,10 @@
 #include "platform/simlink/SimTransport.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace torvik {
 
@@ -16,8 +20,26 @@ bool FitsFrame(std::size_t length) {
 
 } // namespace
 
-SimTransport::SimTransport(std::unique_ptr<SimConnection> connection)
-    : connection_(std::move(connection)) {}
+SimTransport::SimTransport(std::unique_ptr<SimConnection> connection, const std::string& socketPath)
+    : connection_(std::move(connection)),
+      lockFd_(::open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+
+SimTransport::~SimTransport() {
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+    }
+}
+
+bool SimTransport::TryLockExchange() {
+    return lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0 ||
+           (errno != EWOULDBLOCK && errno != EINTR);
+}
+
+void SimTransport::UnlockExchange() {
+    if (lockFd_ >= 0) {
+        ::flock(lockFd_, LOCK_UN);
+    }
+}
 
 bool SimTransport::SetFeature(std::span<const std::uint8_t> report) {
     if (!FitsFrame(report.size())) {
@@ -28,24 +50,28 @@ bool SimTransport::SetFeature(std::span<const std::uint8_t> report) {
     return Finish(reply ? reply->error : TransportError::NoDevice);
 }
 
-bool SimTransport::GetFeature(std::span<std::uint8_t> report) {
+std::size_t SimTransport::GetFeature(std::span<std::uint8_t> report) {
     if (!FitsFrame(report.size())) {
-        return Finish(TransportError::InvalidParameter);
+        Finish(TransportError::InvalidParameter);
+        return 0;
     }
     const std::optional<TransferReply> reply =
         Transfer(MakeGetFeature(report), MessageType::GetFeatureReply);
     if (!reply) {
-        return Finish(TransportError::NoDevice);
+        Finish(TransportError::NoDevice);
+        return 0;
     }
-    if (reply->error != TransportError::None) {
-        return Finish(reply->error);
-    }
-    // A short answer, as hidraw reports a short read.
-    if (reply->answer.size() != report.size()) {
-        return Finish(TransportError::FunctionFailed);
+    // An empty or overlong answer is malformed; a shorter one is what the mouse sent, as hidraw
+    // hands over a short read.
+    if (reply->error != TransportError::None || reply->answer.empty() ||
+        reply->answer.size() > report.size()) {
+        Finish(reply->error != TransportError::None ? reply->error
+                                                    : TransportError::FunctionFailed);
+        return 0;
     }
     std::ranges::copy(reply->answer, report.begin());
-    return Finish(TransportError::None);
+    Finish(TransportError::None);
+    return reply->answer.size();
 }
 
 std::optional<TransferReply> SimTransport::Transfer(const Message& request, MessageType replyType) {

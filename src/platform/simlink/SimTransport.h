@@ -4,6 +4,7 @@
 #include "platform/simlink/SimConnection.h"
 
 #include <memory>
+#include <string>
 
 namespace torvik {
 
@@ -13,11 +14,18 @@ namespace torvik {
 // device link serialises the transfers.
 class SimTransport : public HidTransport {
 public:
-    explicit SimTransport(std::unique_ptr<SimConnection> connection);
+    SimTransport(std::unique_ptr<SimConnection> connection, const std::string& socketPath);
+    ~SimTransport() override;
+    SimTransport(const SimTransport&) = delete;
+    SimTransport& operator=(const SimTransport&) = delete;
 
     bool SetFeature(std::span<const std::uint8_t> report) override;
-    bool GetFeature(std::span<std::uint8_t> report) override;
+    std::size_t GetFeature(std::span<std::uint8_t> report) override;
     TransportError LastError() const override { return lastError_; }
+    // The claim is a lock on "<socket>.lock" beside the simulator's socket, which every program
+    // of ours that talks to the same simulator honours.
+    bool TryLockExchange() override;
+    void UnlockExchange() override;
 
 private:
     // The reply to a transfer request; nullopt, with the connection closed, when none came.
@@ -26,6 +34,7 @@ private:
     bool Finish(TransportError error);
 
     std::unique_ptr<SimConnection> connection_;
+    int lockFd_ = -1; // -1 when the lock file cannot be made: exchanges go unclaimed
     TransportError lastError_ = TransportError::None;
 };
 

@@ -25,6 +25,11 @@ for library in libqt6widgets6 libqt6gui6 libudev1 libx11-6 libxi6 qt6-qpa-plugin
     grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
+# The rule applies to a mouse plugged in before the install.
+postinst=$(dpkg-deb -I "$deb" postinst) || fail "the package has no postinst"
+grep -q "udevadm trigger --subsystem-match=hidraw" <<<"$postinst" ||
+    fail "postinst does not apply the udev rule to present nodes: $postinst"
+
 # Regular files only; the path follows the listing's five columns and may hold spaces.
 contents=$(dpkg-deb -c "$deb" | sed -nE 's/^-([^ ]+ +){5}//p')
 expected=(

@@ -123,6 +123,46 @@ TEST_F(DeviceCommandsTest, ClosedLinkFailsEveryCommand) {
     EXPECT_TRUE(clock.sleeps.empty());
 }
 
+TEST_F(DeviceCommandsTest, ShortAnswersCarryingWhatTheCommandReads) {
+    // The shortest answer each command accepts, report ID included, and one byte less.
+    const std::size_t shortest[] = {18, 17, 2, 2, 17};
+    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
+        const CommandCase& c = kCommands[i];
+        SCOPED_TRACE(c.name);
+        Restart({Ok(), ShortAnswer(shortest[i], c.result)});
+        int out = kUntouched;
+        EXPECT_EQ(c.run(link, out), CommandStatus::Done);
+        EXPECT_EQ(out, c.expected);
+
+        // Too short to hold the result: no retry, the command fails and reads out nothing. (An
+        // answer without even a status byte is a failed read: see the link's tests.)
+        if (c.result.empty()) {
+            continue;
+        }
+        Restart({Ok(), ShortAnswer(shortest[i] - 1, c.result)});
+        out = kUntouched;
+        EXPECT_EQ(c.run(link, out), CommandStatus::Failed);
+        EXPECT_EQ(out, kUntouched);
+        EXPECT_EQ(device.calls.size(), 2u);
+    }
+}
+
+TEST_F(DeviceCommandsTest, EachExchangeIsOneUnit) {
+    // The claim is taken before the request and given back after the answer.
+    Restart({Ok(), Answer(CommandReport::StatusDone, {2})});
+    device.lockRefusals = 2;
+    std::uint8_t slot = 0;
+    EXPECT_EQ(ReadActiveProfile(link, slot), CommandStatus::Done);
+    EXPECT_EQ(clock.sleeps, (Pauses{10ms, 10ms, 10ms}));
+    EXPECT_EQ(device.locked, 0);
+
+    // Refused for good, the command sends nothing.
+    Restart({});
+    device.lockRefusals = 1'000'000;
+    EXPECT_EQ(SelectProfile(link, 1), CommandStatus::Failed);
+    EXPECT_TRUE(device.calls.empty());
+}
+
 TEST_F(DeviceCommandsTest, ActiveSlotOutOfRange) {
     struct Case {
         std::uint8_t answered;

@@ -13,7 +13,7 @@ constexpr std::array kRetried = {TransportError::NotReady, TransportError::Crc,
                                  TransportError::WriteFault, TransportError::InvalidParameter,
                                  TransportError::FunctionFailed};
 constexpr std::array kFinal = {TransportError::AccessDenied, TransportError::NoDevice,
-                               TransportError::Other};
+                               TransportError::TimedOut, TransportError::Other};
 
 Request SomeRequest() {
     Request request{};
@@ -46,6 +46,7 @@ TEST(TransportErrorTest, NamesAndRetryRule) {
         {TransportError::FunctionFailed, "function-failed", true},
         {TransportError::AccessDenied, "access-denied", false},
         {TransportError::NoDevice, "no-device", false},
+        {TransportError::TimedOut, "timed-out", false},
         {TransportError::Other, "other", false},
     };
     for (const Case& c : cases) {
@@ -129,6 +130,10 @@ protected:
         device.calls.clear();
         clock.sleeps.clear();
         device.Script(std::move(script));
+        // A transfer that found the mouse gone closed the link.
+        if (!link.deviceOpen()) {
+            EXPECT_TRUE(link.OpenDevice());
+        }
         buffer_ = SomeRequest();
         return get ? link.ReceiveFeature(buffer_) : link.SendFeature(buffer_);
     }
@@ -229,6 +234,100 @@ TEST_F(DeviceLinkTest, BusyPolling) {
     EXPECT_TRUE(Run(true, {busy, done}));
     EXPECT_EQ(buffer_[CommandReport::Result], 0x21)
         << "the caller gets the answer of the last poll";
+}
+
+TEST_F(DeviceLinkTest, RetriesEndAtAFinalError) {
+    for (bool get : {false, true}) {
+        SCOPED_TRACE(get ? "receive" : "send");
+        for (TransportError final : kFinal) {
+            SCOPED_TRACE(TransportErrorName(final));
+            EXPECT_FALSE(Run(get, {Fail(TransportError::Crc), Fail(final)}));
+            ExpectEveryCallGotTheRequest(2);
+            EXPECT_EQ(clock.sleeps, Ms({50}));
+            EXPECT_EQ(link.LastError(), final);
+        }
+    }
+}
+
+TEST_F(DeviceLinkTest, AGoneMouseClosesTheLink) {
+    const struct {
+        const char* name;
+        std::vector<Outcome> script;
+    } cases[] = {
+        {"at once", {Fail(TransportError::NoDevice)}},
+        {"on a retry", {Fail(TransportError::Crc), Fail(TransportError::NoDevice)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Run(true, c.script));
+        EXPECT_FALSE(link.deviceOpen());
+        EXPECT_EQ(device.openTransports, 0) << "the dead node is closed";
+        // The next transfer fails at once instead of on the dead node.
+        EXPECT_FALSE(link.SendFeature(buffer_));
+        EXPECT_EQ(device.calls.size(), c.script.size());
+    }
+}
+
+TEST_F(DeviceLinkTest, BusyPollingEndsWhenTheMouseStopsAnswering) {
+    const Outcome busy = Answer(CommandReport::StatusBusy);
+    for (TransportError final : {TransportError::TimedOut, TransportError::NoDevice}) {
+        SCOPED_TRACE(TransportErrorName(final));
+        EXPECT_FALSE(Run(true, {busy, busy, Fail(final)}));
+        EXPECT_EQ(device.calls.size(), 3u);
+        EXPECT_EQ(clock.sleeps, Ms({0}));
+    }
+}
+
+TEST_F(DeviceLinkTest, ShortAnswers) {
+    device.Script({ShortAnswer(17, {0x42, 0x43})});
+    buffer_ = SomeRequest();
+    buffer_[9] = 0;
+    EXPECT_EQ(link.ReceiveFeature(buffer_), 17u) << "the bytes the mouse sent";
+    EXPECT_EQ(buffer_[CommandReport::Result], 0x42);
+    EXPECT_EQ(buffer_[CommandReport::Result + 1], 0) << "past the answer stays as it was";
+
+    // Without a status byte an answer is a failed read, retried as one.
+    EXPECT_FALSE(Run(true, {ShortAnswer(1), ShortAnswer(1), ShortAnswer(1), ShortAnswer(1)}));
+    EXPECT_EQ(clock.sleeps, Ms({50, 50, 50}));
+    EXPECT_EQ(link.LastError(), TransportError::FunctionFailed);
+    EXPECT_TRUE(Run(true, {ShortAnswer(1), ShortAnswer(2)}));
+}
+
+TEST_F(DeviceLinkTest, ExchangeUnitWaitsForAnotherProgram) {
+    device.lockRefusals = 3;
+    {
+        const DeviceLink::ExchangeUnit unit(link);
+        EXPECT_TRUE(unit.Held());
+        EXPECT_EQ(clock.sleeps, Ms({10, 10, 10}));
+        EXPECT_EQ(device.locked, 1);
+    }
+    EXPECT_EQ(device.locked, 0) << "released at the end of the unit";
+
+    // One that holds the mouse on and on is given up on, rather than waited for forever.
+    clock.sleeps.clear();
+    device.lockRefusals = 1'000'000;
+    const DeviceLink::ExchangeUnit refused(link);
+    EXPECT_FALSE(refused.Held());
+    EXPECT_EQ(clock.now - milliseconds{30}, milliseconds{5000});
+    EXPECT_EQ(link.LastError(), TransportError::NotReady);
+    EXPECT_EQ(device.locked, 0);
+}
+
+TEST_F(DeviceLinkTest, ExchangeUnitOfAClosedOrDroppedLink) {
+    {
+        const DeviceLink::ExchangeUnit unit(link);
+        ASSERT_TRUE(unit.Held());
+        ASSERT_EQ(device.locked, 1);
+        // The mouse went away within the unit: its node, and with it the claim, is gone.
+        device.Script({Fail(TransportError::NoDevice)});
+        EXPECT_FALSE(link.SendFeature(buffer_));
+        EXPECT_EQ(device.openTransports, 0);
+    }
+    EXPECT_EQ(device.locked, 1) << "nothing is unlocked on a node that was closed";
+    device.locked = 0;
+    const DeviceLink::ExchangeUnit closed(link);
+    EXPECT_TRUE(closed.Held());
+    EXPECT_EQ(device.locked, 0);
 }
 
 } // namespace

@@ -42,6 +42,7 @@ struct Outcome {
     TransportError error = TransportError::None;
     std::uint8_t status = CommandReport::StatusDone;
     std::vector<std::uint8_t> result;
+    std::size_t length = 0; // a Get's answer length, report ID included; 0 for the whole buffer
 };
 
 inline Outcome Ok() {
@@ -52,6 +53,10 @@ inline Outcome Fail(TransportError error) {
 }
 inline Outcome Answer(std::uint8_t status, std::vector<std::uint8_t> result = {}) {
     return {TransportError::None, status, std::move(result)};
+}
+// A successful answer of only `length` bytes: what lies past it stays as the request left it.
+inline Outcome ShortAnswer(std::size_t length, std::vector<std::uint8_t> result = {}) {
+    return {TransportError::None, CommandReport::StatusDone, std::move(result), length};
 }
 
 // A mouse that plays back one outcome per transfer, Sets and Gets alike, and records what it
@@ -67,7 +72,8 @@ public:
         script_.insert(script_.end(), outcomes.begin(), outcomes.end());
     }
 
-    bool Transfer(bool get, std::span<std::uint8_t> buffer, TransportError& error) {
+    // A Set gives 1 when it went through; a Get the bytes answered; 0 on failure.
+    std::size_t Transfer(bool get, std::span<std::uint8_t> buffer, TransportError& error) {
         calls.push_back({get, {buffer.begin(), buffer.end()}});
         if (script_.empty()) {
             ADD_FAILURE() << "unscripted transfer " << calls.size();
@@ -78,22 +84,26 @@ public:
         script_.pop_front();
         error = outcome.error;
         if (!get) {
-            return error == TransportError::None;
+            return error == TransportError::None ? 1 : 0;
         }
         if (error != TransportError::None) {
             // A failed read may leave anything behind; the link must not send it back.
             std::ranges::fill(buffer, 0xEE);
-            return false;
+            return 0;
         }
-        std::ranges::fill(buffer, 0);
-        buffer[0] = CommandReport::Id;
-        buffer[CommandReport::Status] = outcome.status;
-        std::ranges::copy(outcome.result, buffer.begin() + CommandReport::Result);
-        return true;
+        std::vector<std::uint8_t> answer(buffer.size(), 0);
+        answer[0] = CommandReport::Id;
+        answer[CommandReport::Status] = outcome.status;
+        std::ranges::copy(outcome.result, answer.begin() + CommandReport::Result);
+        const std::size_t length = outcome.length == 0 ? buffer.size() : outcome.length;
+        std::copy_n(answer.begin(), length, buffer.begin());
+        return length;
     }
 
     std::vector<Call> calls;
     int openTransports = 0;
+    int lockRefusals = 0; // exchange claims refused before one is granted
+    int locked = 0;       // exchange claims held
 
 private:
     std::deque<Outcome> script_;
@@ -108,12 +118,21 @@ public:
 
     bool SetFeature(std::span<const std::uint8_t> report) override {
         std::vector<std::uint8_t> copy(report.begin(), report.end());
-        return device_.Transfer(false, copy, error_);
+        return device_.Transfer(false, copy, error_) != 0;
     }
-    bool GetFeature(std::span<std::uint8_t> report) override {
+    std::size_t GetFeature(std::span<std::uint8_t> report) override {
         return device_.Transfer(true, report, error_);
     }
     TransportError LastError() const override { return error_; }
+    bool TryLockExchange() override {
+        if (device_.lockRefusals > 0) {
+            --device_.lockRefusals;
+            return false;
+        }
+        ++device_.locked;
+        return true;
+    }
+    void UnlockExchange() override { --device_.locked; }
 
 private:
     ScriptedDevice& device_;

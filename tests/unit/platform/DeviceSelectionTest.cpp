@@ -7,15 +7,18 @@ using namespace torvik;
 
 namespace {
 
-TEST(DeviceSelection, ParsesHidrawAndSimulatorPaths) {
+TEST(DeviceSelection, ParsesHidrawNodesAndSimulatorPaths) {
     struct Case {
         std::string text;
         bool valid;
         DeviceSelection::Kind kind;
         std::string socket;
+        std::string node = "";
     };
     const Case cases[] = {
         {"hidraw", true, DeviceSelection::Kind::Hidraw, ""},
+        {"hidraw:/dev/hidraw3", true, DeviceSelection::Kind::Hidraw, "", "/dev/hidraw3"},
+        {"hidraw:", false, {}, ""},
         {"sim:/run/user/1000/torvik-sim.sock", true, DeviceSelection::Kind::Simulator,
          "/run/user/1000/torvik-sim.sock"},
         {"sim:relative.sock", true, DeviceSelection::Kind::Simulator, "relative.sock"},
@@ -30,6 +33,7 @@ TEST(DeviceSelection, ParsesHidrawAndSimulatorPaths) {
         if (selection) {
             EXPECT_EQ(selection->kind, c.kind) << c.text;
             EXPECT_EQ(selection->socketPath, c.socket) << c.text;
+            EXPECT_EQ(selection->node, c.node) << c.text;
         }
     }
 }

@@ -129,14 +129,22 @@ TEST_F(LinkRoundTripTest, RetryableFaultsRecoveredOthersNot) {
         EXPECT_EQ(link.LastError(), error);
     }
     const TransportError final[] = {TransportError::AccessDenied, TransportError::NoDevice,
-                                    TransportError::Other};
+                                    TransportError::TimedOut, TransportError::Other};
     for (TransportError error : final) {
         SCOPED_TRACE(TransportErrorName(error));
         mouse.FailTransfers(2, error);
         std::uint16_t version = 0;
         EXPECT_EQ(ReadDeviceInfo(link, version), CommandStatus::Failed);
         EXPECT_EQ(link.LastError(), error);
+        // A mouse found gone is closed as after an unplug; its caller opens it again.
+        EXPECT_EQ(link.deviceOpen(), error != TransportError::NoDevice);
+        if (!link.deviceOpen()) {
+            ASSERT_TRUE(link.OpenDevice());
+        }
         EXPECT_EQ(ReadDeviceInfo(link, version), CommandStatus::Failed) << "one fault left";
+        if (!link.deviceOpen()) {
+            ASSERT_TRUE(link.OpenDevice());
+        }
         EXPECT_EQ(Version(), 393);
     }
 }
@@ -150,7 +158,7 @@ TEST_F(LinkRoundTripTest, UnplugDuringUpload) {
     EXPECT_EQ(WriteProfileImage(link, profile, 2), CommandStatus::Failed);
     EXPECT_EQ(link.LastError(), TransportError::NoDevice);
     EXPECT_EQ(clock.sleeps, Ms({60, 60}));
-    EXPECT_TRUE(link.deviceOpen()) << "closing is the main window's job";
+    EXPECT_FALSE(link.deviceOpen()) << "the unplugged mouse's node is dropped at once";
 
     ConfigImage pageZeroOnly{};
     std::copy_n(image.begin(), 1024, pageZeroOnly.begin());

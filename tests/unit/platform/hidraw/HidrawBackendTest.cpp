@@ -1,5 +1,6 @@
 #include "platform/hidraw/HidrawBackend.h"
 
+#include "MouseDescriptor.h"
 #include "TestFiles.h"
 
 #include <cerrno>
@@ -10,7 +11,7 @@
 namespace torvik {
 namespace {
 
-const std::vector<std::uint8_t> kVendor = {0x06, 0x01, 0xFF, 0x09, 0x02, 0xA1, 0x01, 0xC0};
+const std::vector<std::uint8_t> kVendor = test::MouseDescriptor();
 
 // Nodes are files in a temp folder; each open either fails with the errno given for that node
 // or opens the file, so a refusal for lack of permission can be tested when running as root.
@@ -102,6 +103,21 @@ TEST_F(HidrawBackendTest, NodesThatCannotBeOpened) {
         EXPECT_EQ(result.node, c.node.empty() ? "" : folder_ / c.node) << c.name;
         EXPECT_EQ(result.transport != nullptr, c.status == OpenStatus::Opened) << c.name;
     }
+}
+
+TEST_F(HidrawBackendTest, ReportsTooShortForTheCommands) {
+    HidrawCandidate newer = Mouse("hidraw1");
+    newer.descriptor = test::MouseDescriptor(8);
+    OpenResult result = Backend({newer}).Open();
+    EXPECT_EQ(result.status, OpenStatus::Unsupported);
+    EXPECT_EQ(result.transport, nullptr);
+    EXPECT_EQ(result.node, folder_ / "hidraw1");
+    EXPECT_EQ(result.reason, "report 0x60: 9 bytes, 18 needed");
+
+    // A later node of a mouse that fits is still taken.
+    result = Backend({newer, Mouse("hidraw2")}).Open();
+    EXPECT_EQ(result.status, OpenStatus::Opened);
+    EXPECT_EQ(result.node, folder_ / "hidraw2");
 }
 
 TEST_F(HidrawBackendTest, NothingMatchingIsNotFoundWithoutOpening) {

@@ -21,7 +21,7 @@ HidrawCandidate Node(int n, std::uint32_t vendor, std::uint32_t product, Bytes d
     return {"/dev/hidraw" + std::to_string(n), vendor, product, std::move(descriptor)};
 }
 
-TEST(ConfigurationNodes, OnlyTheMousesVendorCollection) {
+TEST(IsMouseConfiguration, OnlyTheMousesVendorCollection) {
     struct Case {
         std::string name;
         std::vector<HidrawCandidate> candidates;
@@ -46,7 +46,13 @@ TEST(ConfigurationNodes, OnlyTheMousesVendorCollection) {
         {"nothing present", {}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ConfigurationNodes(c.candidates), c.expected) << c.name;
+        std::vector<std::string> matching;
+        for (const HidrawCandidate& candidate : c.candidates) {
+            if (IsMouseConfiguration(candidate)) {
+                matching.push_back(candidate.node);
+            }
+        }
+        EXPECT_EQ(matching, c.expected) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/hidraw/HidrawTransport.h"
 
+#include "MouseDescriptor.h"
 #include "TestFiles.h"
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace torvik {
 namespace {
@@ -20,7 +22,7 @@ TEST(TransportErrorFromErrno, KindPerErrno) {
         {EAGAIN, TransportError::NotReady},
         {EBUSY, TransportError::NotReady},
         {EINTR, TransportError::NotReady},
-        {ETIMEDOUT, TransportError::NotReady},
+        {ETIMEDOUT, TransportError::TimedOut},
         {EPROTO, TransportError::Crc},
         {EILSEQ, TransportError::Crc},
         {ETIME, TransportError::Crc},
@@ -56,7 +58,9 @@ TEST(FeatureTransferError, FailuresAndShortTransfers) {
         {Get, 64, 0, 64, TransportError::None},
         {Set, 1024, 0, 1041, TransportError::WriteFault},
         {Set, 0, 0, 64, TransportError::WriteFault},
-        {Get, 9, 0, 64, TransportError::FunctionFailed},
+        // The device may answer shorter than asked; an empty answer says nothing.
+        {Get, 9, 0, 64, TransportError::None},
+        {Get, 0, 0, 64, TransportError::FunctionFailed},
         {Set, -1, EPIPE, 64, TransportError::InvalidParameter},
         {Get, -1, EPROTO, 64, TransportError::Crc},
         {Get, -1, ENODEV, 64, TransportError::NoDevice},
@@ -66,6 +70,32 @@ TEST(FeatureTransferError, FailuresAndShortTransfers) {
     for (const Case& c : cases) {
         EXPECT_EQ(FeatureTransferError(c.direction, c.result, c.error, c.length), c.kind)
             << (c.direction == Set ? "set " : "get ") << c.result << "/" << c.length;
+    }
+}
+
+TEST(MouseFeatureLengths, WhatTheCommandsCanTalkWith) {
+    struct Case {
+        std::string name;
+        std::vector<std::uint8_t> descriptor;
+        std::optional<FeatureLengths> expected;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"as shipped", test::MouseDescriptor(), FeatureLengths{64, 1041}, ""},
+        {"a longer command report", test::MouseDescriptor(95), FeatureLengths{96, 1041}, ""},
+        {"just long enough for the version", test::MouseDescriptor(17), FeatureLengths{18, 1041},
+         ""},
+        {"too short for the version", test::MouseDescriptor(16), std::nullopt,
+         "report 0x60: 17 bytes, 18 needed"},
+        {"no reports at all",
+         {0x06, 0x01, 0xFF, 0x09, 0x02, 0xA1, 0x01, 0xC0},
+         std::nullopt,
+         "report 0x60: 0 bytes, 18 needed; report 0x61: 0 bytes, 1041 needed"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_EQ(MouseFeatureLengths(c.descriptor, reason), c.expected) << c.name;
+        EXPECT_EQ(reason, c.reason) << c.name;
     }
 }
 

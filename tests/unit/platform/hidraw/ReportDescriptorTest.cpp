@@ -1,5 +1,7 @@
 #include "platform/hidraw/ReportDescriptor.h"
 
+#include "MouseDescriptor.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -14,25 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The mouse's configuration interface: command report 0x60 (64 bytes with the ID) and
-// configuration report 0x61 (1041 bytes with the ID).
-const Bytes kVendorCollection = {
-    0x06, 0x01, 0xFF, // Usage Page (0xFF01)
-    0x09, 0x02,       // Usage (2)
-    0xA1, 0x01,       // Collection (Application)
-    0x85, 0x60,       //   Report ID (0x60)
-    0x09, 0x01,       //   Usage (1)
-    0x15, 0x00,       //   Logical Minimum (0)
-    0x26, 0xFF, 0x00, //   Logical Maximum (255)
-    0x75, 0x08,       //   Report Size (8)
-    0x95, 0x3F,       //   Report Count (63)
-    0xB1, 0x02,       //   Feature (Data, Var, Abs)
-    0x85, 0x61,       //   Report ID (0x61)
-    0x09, 0x01,       //   Usage (1)
-    0x96, 0x10, 0x04, //   Report Count (1040)
-    0xB1, 0x02,       //   Feature (Data, Var, Abs)
-    0xC0,             // End Collection
-};
+const Bytes kVendorCollection = test::MouseDescriptor();
 
 // HID 1.11 appendix E.10, with its nested Physical collection.
 const Bytes kBootMouse = {
@@ -115,6 +99,36 @@ TEST(TopLevelCollections, Descriptors) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TopLevelCollections(c.descriptor), c.expected) << c.name;
+    }
+}
+
+TEST(FeatureReportLengths, Descriptors) {
+    using Lengths = std::map<std::uint8_t, std::size_t>;
+    struct Case {
+        std::string name;
+        Bytes descriptor;
+        Lengths expected;
+    };
+    const Case cases[] = {
+        {"the mouse's two reports, ID included", kVendorCollection, {{0x60, 64}, {0x61, 1041}}},
+        {"input and output items are not features", kBootKeyboard, {}},
+        {"unnumbered: no ID byte, bits rounded up", {0x75, 0x03, 0x95, 0x03, 0xB1, 0x02}, {{0, 2}}},
+        {"items of one report add up",
+         {0x85, 0x05, 0x75, 0x08, 0x95, 0x02, 0xB1, 0x02, 0x75, 0x10, 0x95, 0x01, 0xB1, 0x02},
+         {{5, 5}}},
+        {"pop restores size, count and ID",
+         {0x85, 0x07, 0x75, 0x08, 0x95, 0x04, 0xA4, 0x85, 0x08, 0x95, 0x01, 0xB1, 0x02, 0xB4, 0xB1,
+          0x02},
+         {{7, 5}, {8, 2}}},
+        {"huge size and count stop at a bound",
+         {0x85, 0x09, 0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0x97, 0xFF, 0xFF, 0xFF, 0xFF, 0xB1, 0x02, 0xB1,
+          0x02},
+         {{9, (std::size_t{1} << 29) + 1}}},
+        {"truncated before the page report", Prefix(kVendorCollection, 24), {{0x60, 64}}},
+        {"empty", {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FeatureReportLengths(c.descriptor), c.expected) << c.name;
     }
 }
 

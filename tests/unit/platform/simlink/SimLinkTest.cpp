@@ -136,7 +136,7 @@ TEST_F(SimLinkTest, AnExitedSimulatorMeansNoDevice) {
 
 TEST_F(SimLinkTest, ASilentSimulatorTimesOut) {
     constexpr std::chrono::milliseconds kTimeout{50};
-    SimTransport transport(std::make_unique<SimConnection>(socketPath, kTimeout));
+    SimTransport transport(std::make_unique<SimConnection>(socketPath, kTimeout), socketPath);
     ASSERT_TRUE(transport.SetFeature(CommandRequest(0x02)));
     PauseServer();
     const auto start = std::chrono::steady_clock::now();
@@ -147,6 +147,19 @@ TEST_F(SimLinkTest, ASilentSimulatorTimesOut) {
     // A late answer must not be taken for the next one: the connection is given up.
     EXPECT_FALSE(transport.SetFeature(CommandRequest(0x02)));
     EXPECT_EQ(transport.LastError(), TransportError::NoDevice);
+}
+
+TEST_F(SimLinkTest, OneExchangeAtATimeAcrossConnections) {
+    // Two programs on one simulator: the second waits while the first holds the mouse.
+    const std::unique_ptr<HidTransport> first = OpenTransport();
+    const std::unique_ptr<HidTransport> second = OpenTransport();
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->TryLockExchange());
+    EXPECT_FALSE(second->TryLockExchange());
+    first->UnlockExchange();
+    EXPECT_TRUE(second->TryLockExchange());
+    EXPECT_FALSE(first->TryLockExchange());
+    second->UnlockExchange();
 }
 
 TEST_F(SimLinkTest, UnplugMakesOpenTransportsStale) {

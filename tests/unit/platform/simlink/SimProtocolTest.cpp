@@ -136,7 +136,7 @@ TEST(SimMessageTest, GarbledBodiesAreRejected) {
     const Case transferCases[] = {
         {"ok but an error", {SetFeatureReply, {1, 2}}},
         {"failed without error", {SetFeatureReply, {0, 0}}},
-        {"error byte out of range", {SetFeatureReply, {0, 9}}},
+        {"error byte out of range", {SetFeatureReply, {0, 10}}},
         {"ok byte 2", {SetFeatureReply, {2, 0}}},
         {"set reply with answer", {SetFeatureReply, {1, 0, 0x60}}},
         {"failed get with answer", {GetFeatureReply, {0, 3, 0x60}}},

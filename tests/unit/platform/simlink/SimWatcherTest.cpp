@@ -40,7 +40,7 @@ TEST_F(SimWatcherTest, ReportsUnplugAndPlugOnce) {
 
 TEST_F(SimWatcherTest, ReportsAnUnplugDuringTransfers) {
     SimWatcher watcher(socketPath);
-    SimTransport transport(std::make_unique<SimConnection>(socketPath));
+    SimTransport transport(std::make_unique<SimConnection>(socketPath), socketPath);
     ControlOk("unplug-after 1");
     std::vector<std::uint8_t> request(CommandReport::Size);
     request[0] = CommandReport::Id;
