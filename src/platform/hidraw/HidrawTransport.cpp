@@ -125,51 +125,49 @@ std::size_t HidrawTransport::DeclaredLength(std::span<const std::uint8_t> report
     return report.size();
 }
 
-bool HidrawTransport::SetFeature(std::span<const std::uint8_t> report) {
+std::span<std::uint8_t> HidrawTransport::AtDeclaredLength(std::span<const std::uint8_t> report,
+                                                          std::vector<std::uint8_t>& storage) {
     const std::size_t length = DeclaredLength(report);
     if (!LengthFits(report.size()) || !LengthFits(length)) {
         lastError_ = TransportError::InvalidParameter;
+        return {};
+    }
+    // A copy cut or padded to the declared length: what lies past it is zero in every request
+    // the commands build.
+    storage.assign(length, 0);
+    std::copy_n(report.begin(), std::min(length, report.size()), storage.begin());
+    return storage;
+}
+
+bool HidrawTransport::SetFeature(std::span<const std::uint8_t> report) {
+    std::vector<std::uint8_t> storage;
+    const std::span<std::uint8_t> buffer = AtDeclaredLength(report, storage);
+    if (buffer.empty()) {
         return false;
     }
-    std::vector<std::uint8_t> declared;
-    if (length != report.size()) {
-        // What lies past the declared length is zero in every request the commands build.
-        declared.assign(length, 0);
-        std::copy_n(report.begin(), std::min(length, report.size()), declared.begin());
-        report = declared;
-    }
     // Returns the number of bytes sent, report ID included.
-    const int result = ::ioctl(fd_, HIDIOCSFEATURE(length), report.data());
-    lastError_ = FeatureTransferError(FeatureDirection::Set, result, errno, length);
+    const int result = ::ioctl(fd_, HIDIOCSFEATURE(buffer.size()), buffer.data());
+    lastError_ = FeatureTransferError(FeatureDirection::Set, result, errno, buffer.size());
     return lastError_ == TransportError::None;
 }
 
 std::size_t HidrawTransport::GetFeature(std::span<std::uint8_t> report) {
-    const std::size_t length = DeclaredLength(report);
-    if (!LengthFits(report.size()) || !LengthFits(length)) {
-        lastError_ = TransportError::InvalidParameter;
+    std::vector<std::uint8_t> storage;
+    const std::span<std::uint8_t> buffer = AtDeclaredLength(report, storage);
+    if (buffer.empty()) {
         return 0;
-    }
-    std::vector<std::uint8_t> declared;
-    std::span<std::uint8_t> buffer = report;
-    if (length != report.size()) {
-        declared.assign(length, 0);
-        std::copy_n(report.begin(), std::min(length, report.size()), declared.begin());
-        buffer = declared;
     }
     // Byte 0 selects the report; the answer comes back with the report ID in byte 0 and the
     // result counts it (Documentation/hid/hidraw.rst). The kernel copies only the bytes the
     // device sent.
-    const int result = ::ioctl(fd_, HIDIOCGFEATURE(length), buffer.data());
-    lastError_ = FeatureTransferError(FeatureDirection::Get, result, errno, length);
+    const int result = ::ioctl(fd_, HIDIOCGFEATURE(buffer.size()), buffer.data());
+    lastError_ = FeatureTransferError(FeatureDirection::Get, result, errno, buffer.size());
     if (lastError_ != TransportError::None) {
         return 0;
     }
     const std::size_t answered =
-        std::min({static_cast<std::size_t>(result), length, report.size()});
-    if (!declared.empty()) {
-        std::copy_n(declared.begin(), answered, report.begin());
-    }
+        std::min({static_cast<std::size_t>(result), buffer.size(), report.size()});
+    std::copy_n(buffer.begin(), answered, report.begin());
     return answered;
 }
 

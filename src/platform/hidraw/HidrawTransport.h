@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace torvik {
 
@@ -76,6 +77,10 @@ public:
 private:
     // The declared length of the report in byte 0, or the buffer's own for another report.
     std::size_t DeclaredLength(std::span<const std::uint8_t> report) const;
+    // The report at its declared length, in `storage`; empty, with LastError() set, when no
+    // ioctl can carry that length.
+    std::span<std::uint8_t> AtDeclaredLength(std::span<const std::uint8_t> report,
+                                             std::vector<std::uint8_t>& storage);
 
     int fd_;
     std::string node_;
