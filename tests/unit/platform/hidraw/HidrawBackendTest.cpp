@@ -1,6 +1,6 @@
 #include "platform/hidraw/HidrawBackend.h"
 
-#include "MouseDescriptor.h"
+#include "FuseHidrawNode.h"
 #include "TestFiles.h"
 
 #include <cerrno>
@@ -11,7 +11,7 @@
 namespace torvik {
 namespace {
 
-const std::vector<std::uint8_t> kVendor = test::MouseDescriptor();
+const std::vector<std::uint8_t> kVendor = test::FuseHidrawNode::MouseDescriptor();
 
 // Nodes are files in a temp folder; each open either fails with the errno given for that node
 // or opens the file, so a refusal for lack of permission can be tested when running as root.
@@ -107,7 +107,7 @@ TEST_F(HidrawBackendTest, NodesThatCannotBeOpened) {
 
 TEST_F(HidrawBackendTest, ReportsTooShortForTheCommands) {
     HidrawCandidate newer = Mouse("hidraw1");
-    newer.descriptor = test::MouseDescriptor(8);
+    newer.descriptor = test::FuseHidrawNode::MouseDescriptor(8, 1040);
     OpenResult result = Backend({newer}).Open();
     EXPECT_EQ(result.status, OpenStatus::Unsupported);
     EXPECT_EQ(result.transport, nullptr);

@@ -1,6 +1,6 @@
 #include "platform/hidraw/HidrawTransport.h"
 
-#include "MouseDescriptor.h"
+#include "FuseHidrawNode.h"
 #include "TestFiles.h"
 
 #include <array>
@@ -81,12 +81,15 @@ TEST(MouseFeatureLengths, WhatTheCommandsCanTalkWith) {
         std::string reason;
     };
     const Case cases[] = {
-        {"as shipped", test::MouseDescriptor(), FeatureLengths{64, 1041}, ""},
-        {"a longer command report", test::MouseDescriptor(95), FeatureLengths{96, 1041}, ""},
-        {"just long enough for the version", test::MouseDescriptor(17), FeatureLengths{18, 1041},
-         ""},
-        {"too short for the version", test::MouseDescriptor(16), std::nullopt,
+        {"as shipped", test::FuseHidrawNode::MouseDescriptor(), FeatureLengths{64, 1041}, ""},
+        {"a longer command report", test::FuseHidrawNode::MouseDescriptor(95, 1040),
+         FeatureLengths{96, 1041}, ""},
+        {"just long enough for the version", test::FuseHidrawNode::MouseDescriptor(17, 1040),
+         FeatureLengths{18, 1041}, ""},
+        {"too short for the version", test::FuseHidrawNode::MouseDescriptor(16, 1040), std::nullopt,
          "report 0x60: 17 bytes, 18 needed"},
+        {"a page report too short for a page", test::FuseHidrawNode::MouseDescriptor(63, 1000),
+         std::nullopt, "report 0x61: 1001 bytes, 1041 needed"},
         {"no reports at all",
          {0x06, 0x01, 0xFF, 0x09, 0x02, 0xA1, 0x01, 0xC0},
          std::nullopt,

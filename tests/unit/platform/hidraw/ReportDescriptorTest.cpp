@@ -1,6 +1,6 @@
 #include "platform/hidraw/ReportDescriptor.h"
 
-#include "MouseDescriptor.h"
+#include "FuseHidrawNode.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const Bytes kVendorCollection = test::MouseDescriptor();
+const Bytes kVendorCollection = test::FuseHidrawNode::MouseDescriptor();
 
 // HID 1.11 appendix E.10, with its nested Physical collection.
 const Bytes kBootMouse = {
