@@ -1,5 +1,6 @@
-// Report descriptor parser on arbitrary bytes: must never read past the data, and a cut
-// descriptor must give a leading part of what the whole one gives.
+// Report descriptor parser on arbitrary bytes: must never read past the data or overflow its
+// sums, and a cut descriptor must give a leading part of what the whole one gives (a report's
+// declared length can only grow with more items).
 #include "platform/hidraw/ReportDescriptor.h"
 
 #include <algorithm>
@@ -21,6 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (cut.size() > collections.size() ||
         !std::equal(cut.begin(), cut.end(), collections.begin())) {
         std::abort();
+    }
+
+    const auto lengths = FeatureReportLengths(whole);
+    for (const auto& [id, length] : FeatureReportLengths(whole.first(size / 2))) {
+        const auto found = lengths.find(id);
+        if (found == lengths.end() || found->second < length) {
+            std::abort();
+        }
     }
     return 0;
 }
