@@ -3,11 +3,11 @@
 #include "device/ConfigImage.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
+#include "pages/DeviceWorker.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "profiles/ProfileFile.h"
+#include "skin/WarningMessage.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QStringList>
 #include <memory>
 
@@ -42,9 +42,9 @@ std::mutex& ApplyLock() {
     return lock;
 }
 
-ApplyRunner::ApplyRunner(DeviceLink& link, PointerSettingsBackend& pointerSettings)
-    : link_(link), pointerSettings_(pointerSettings) {
-    pool_.setMaxThreadCount(1);
+ApplyRunner::ApplyRunner(DeviceWorker& worker, PointerSettingsBackend& pointerSettings)
+    : worker_(worker), pointerSettings_(pointerSettings) {
+    worker_.AddHoldReleasedListener([this] { RunNextIfFree(); });
 }
 
 ApplyRunner::~ApplyRunner() {
@@ -56,40 +56,45 @@ void ApplyRunner::Start(SnapshotSource source) {
         callbacks_.busyChanged(true);
     }
     queued_.push_back(std::move(source));
-    if (!running_) {
-        RunNext();
-    }
+    RunNextIfFree();
 }
 
-void ApplyRunner::RunNext() {
+void ApplyRunner::RunNextIfFree() {
+    if (running_ || queued_.empty() || worker_.AppliesHeld()) {
+        return;
+    }
     running_ = true;
     auto snapshot = std::make_shared<ApplySnapshot>(queued_.front()());
     queued_.pop_front();
-    pool_.start([this, snapshot] {
-        Run(*snapshot);
-        Post([this] { Finished(); });
-    });
+    worker_.Run(
+        this, [this, snapshot](DeviceLink& link) { return Run(link, *snapshot); },
+        [this](const Outcome& outcome) { Finished(outcome); });
 }
 
-void ApplyRunner::Finished() {
+void ApplyRunner::Finished(const Outcome& outcome) {
     running_ = false;
+    if (!outcome.notFoundText.isEmpty()) {
+        if (callbacks_.mouseNotFound) {
+            callbacks_.mouseNotFound(outcome.notFoundText);
+        }
+    } else if (!outcome.unwritten.empty() && callbacks_.profilesNotWritten) {
+        callbacks_.profilesNotWritten(outcome.unwritten);
+    }
     if (!queued_.empty()) {
-        RunNext();
+        RunNextIfFree();
     } else if (callbacks_.busyChanged) {
         callbacks_.busyChanged(false);
     }
 }
 
 void ApplyRunner::WaitForAll() {
+    // A run's end starts the next queued one; Applies an analysis holds stay queued.
     while (running_) {
-        pool_.waitForDone();
-        // The run's reports and its end were posted to this thread; taken here, the end starts
-        // the next queued run.
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        worker_.WaitForAll();
     }
 }
 
-void ApplyRunner::Run(ApplySnapshot& snapshot) {
+ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot) {
     const std::lock_guard lock(ApplyLock());
     pointerSettings_.Apply(snapshot.pointerSettings);
     // Files first: without a mouse the user's settings are still kept.
@@ -98,48 +103,26 @@ void ApplyRunner::Run(ApplySnapshot& snapshot) {
     }
     snapshot.macros.SaveMacros();
 
-    if (!link_.deviceOpen() && !link_.OpenDevice()) {
-        link_.CloseDevice();
-        ReportMouseNotFound();
-        return;
+    if (!link.deviceOpen() && !link.OpenDevice()) {
+        link.CloseDevice();
+        return {.notFoundText = OpenFailureMessage(link, kMouseNotFound), .unwritten = {}};
     }
     // A profile the mouse refuses (too many macro events) or whose upload fails keeps its old
     // image in the mouse; the others are still written.
-    std::vector<UnwrittenProfile> unwritten;
+    Outcome outcome;
     for (const Profile& profile : snapshot.profiles) {
-        const std::uint8_t status = WriteProfileImage(link_, profile, profile.slot);
+        const std::uint8_t status = WriteProfileImage(link, profile, profile.slot);
         if (status != CommandStatus::Done) {
             const int events = status == CommandStatus::Rejected ? SentMacroEventCount(profile) : 0;
-            unwritten.push_back({profile.name, status, events});
+            outcome.unwritten.push_back({profile.name, status, events});
         }
     }
     // A mouse that no longer answers the selection is gone: "not found" alone says that this
     // Apply did not get through, as it does when the mouse was absent from the start.
-    if (SelectProfile(link_, snapshot.currentSlot) != CommandStatus::Done) {
-        ReportMouseNotFound();
-    } else if (!unwritten.empty()) {
-        ReportNotWritten(std::move(unwritten));
+    if (SelectProfile(link, snapshot.currentSlot) != CommandStatus::Done) {
+        outcome.notFoundText = kMouseNotFound;
     }
-}
-
-void ApplyRunner::ReportMouseNotFound() {
-    Post([this] {
-        if (callbacks_.mouseNotFound) {
-            callbacks_.mouseNotFound();
-        }
-    });
-}
-
-void ApplyRunner::ReportNotWritten(std::vector<UnwrittenProfile> profiles) {
-    Post([this, profiles = std::move(profiles)] {
-        if (callbacks_.profilesNotWritten) {
-            callbacks_.profilesNotWritten(profiles);
-        }
-    });
-}
-
-void ApplyRunner::Post(std::function<void()> call) {
-    QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+    return outcome;
 }
 
 } // namespace torvik

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -18,6 +17,7 @@
 namespace torvik {
 
 class DeviceLink;
+class DeviceWorker;
 class PointerSettingsBackend;
 
 // Serialises Apply runs across the program: a second Apply waits until the first has ended.
@@ -43,13 +43,15 @@ struct UnwrittenProfile {
 // The warning that names every unwritten profile, one line each, in the order given.
 QString UnwrittenProfilesText(const std::vector<UnwrittenProfile>& profiles);
 
-// Runs Apply on a worker thread: desktop pointer settings, the five profile files, the macros,
+// Runs Apply on the device thread: desktop pointer settings, the five profile files, the macros,
 // then the five images and the active slot into the mouse. The window stays responsive; the
 // callbacks run on the thread that made the runner.
 class ApplyRunner : public QObject {
 public:
     struct Callbacks {
-        std::function<void()> mouseNotFound;        // the mouse is absent or did not answer
+        // The mouse is absent or did not answer: what to tell the user ("not found", or why it
+        // could not be opened).
+        std::function<void(const QString& text)> mouseNotFound;
         std::function<void(bool busy)> busyChanged; // the first Apply starts / the last ends
         // Some profiles were not written though the mouse answered to the end.
         std::function<void(const std::vector<UnwrittenProfile>&)> profilesNotWritten;
@@ -58,12 +60,13 @@ public:
     // Makes the snapshot of one Apply.
     using SnapshotSource = std::function<ApplySnapshot()>;
 
-    ApplyRunner(DeviceLink& link, PointerSettingsBackend& pointerSettings);
+    ApplyRunner(DeviceWorker& worker, PointerSettingsBackend& pointerSettings);
     // Waits for queued and running Applies.
     ~ApplyRunner() override;
 
     void SetCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
-    // Returns at once; the Apply runs after every earlier one. Its snapshot is taken on this
+    // Returns at once; the Apply runs after every earlier one (and after the device thread's
+    // earlier jobs, and once no surface analysis holds the Applies). Its snapshot is taken on this
     // thread when it starts, not now: what the user changed while an earlier Apply ran (a rename,
     // an import) is what gets written.
     void Start(SnapshotSource source);
@@ -73,21 +76,24 @@ public:
     void WaitForAll();
 
 private:
-    // Takes the first queued snapshot and hands it to the worker.
-    void RunNext();
-    void Finished();
-    void Run(ApplySnapshot& snapshot);
-    void ReportMouseNotFound();
-    void ReportNotWritten(std::vector<UnwrittenProfile> profiles);
-    void Post(std::function<void()> call);
+    // What one Apply found, reported on the thread that made the runner.
+    struct Outcome {
+        QString notFoundText; // set when the mouse was not written
+        std::vector<UnwrittenProfile> unwritten;
+    };
 
-    DeviceLink& link_;
+    // Takes the first queued snapshot and hands it to the device thread, unless a run is going
+    // or an analysis holds the Applies.
+    void RunNextIfFree();
+    void Finished(const Outcome& outcome);
+    Outcome Run(DeviceLink& link, ApplySnapshot& snapshot);
+
+    DeviceWorker& worker_;
     PointerSettingsBackend& pointerSettings_;
     Callbacks callbacks_;
     // Both only touched on the thread that made the runner.
     std::deque<SnapshotSource> queued_;
     bool running_ = false;
-    QThreadPool pool_;
 };
 
 } // namespace torvik

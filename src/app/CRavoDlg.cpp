@@ -37,8 +37,9 @@ constexpr int kVersionFontHeight = 13;
 } // namespace
 
 CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
-    : link_(link), pointerSettings_(pointerSettings), applies_(link, pointerSettings),
-      follower_(link, applies_, FollowerWindow()), profileMenus_(profiles_, ProfileMenuWindow()) {
+    : pointerSettings_(pointerSettings), worker_(link), applies_(worker_, pointerSettings),
+      follower_(worker_, applies_, FollowerWindow()),
+      profileMenus_(profiles_, ProfileMenuWindow()) {
     const std::string folder = ProfileFolder();
     for (int slot = 0; slot < kProfileCount; ++slot) {
         profiles_[slot] = std::make_unique<Profile>(CreateProfileRecord(slot, folder));
@@ -47,7 +48,7 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     currentProfile_ = profiles_[0].get();
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    applies_.SetCallbacks({[this] { ShowWarning(this, kMouseNotFound); },
+    applies_.SetCallbacks({[this](const QString& text) { ShowWarning(this, text); },
                            [this](bool busy) { ShowApplyProgress(busy); },
                            [this](const std::vector<UnwrittenProfile>& profiles) {
                                ShowWarning(this, UnwrittenProfilesText(profiles));
@@ -199,9 +200,7 @@ void CRavoDlg::FinishStart() {
     tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
     tray_->Show();
     // One read serves the support page's version text and the firmware check.
-    if (follower_.NoteStartVersion(pages_->SupportPageDialog()->ReadFirmwareVersion(link_))) {
-        ShowFirmwareDialog();
-    }
+    follower_.ReadStartVersion();
 }
 
 ProfilePage* CRavoDlg::CreateProfilePage(Page page, CMacroSettingsDlg& macroPage) {
@@ -209,7 +208,7 @@ ProfilePage* CRavoDlg::CreateProfilePage(Page page, CMacroSettingsDlg& macroPage
     case MousePage:
         return new CMouseSettingsDlg(this, macroPage);
     case SensorPage:
-        return new CSensorDlg(this, link_);
+        return new CSensorDlg(this, worker_);
     default: {
         auto* lighting = new CColorSettingsDlg(this);
         // Enter on the page stores it into the profile shown.
@@ -276,9 +275,21 @@ void CRavoDlg::FollowActiveSlot(std::uint8_t slot) {
 
 void CRavoDlg::OnTrayClick() {
     ShowWindow();
-    if (follower_.CheckFirmware()) {
-        ShowFirmwareDialog();
-    }
+    follower_.CheckFirmware([this](bool outOfDate) {
+        if (outOfDate) {
+            ShowFirmwareDialog();
+        }
+    });
+}
+
+void CRavoDlg::IfFirmwareCurrent(std::function<void()> action) {
+    follower_.CheckFirmware([this, action = std::move(action)](bool outOfDate) {
+        if (outOfDate) {
+            ShowFirmwareDialog();
+        } else {
+            action();
+        }
+    });
 }
 
 bool CRavoDlg::OnCommand(int controlId) {
@@ -375,20 +386,14 @@ void CRavoDlg::EndProgram() {
 }
 
 void CRavoDlg::Apply() {
-    if (follower_.CheckFirmware()) {
-        ShowFirmwareDialog();
-        return;
-    }
-    StartApply();
+    IfFirmwareCurrent([this] { StartApply(); });
 }
 
 void CRavoDlg::Ok() {
-    if (follower_.CheckFirmware()) {
-        ShowFirmwareDialog();
-        return;
-    }
-    StartApply();
-    LeaveWindow();
+    IfFirmwareCurrent([this] {
+        StartApply();
+        LeaveWindow();
+    });
 }
 
 void CRavoDlg::Cancel() {
@@ -396,11 +401,11 @@ void CRavoDlg::Cancel() {
 }
 
 void CRavoDlg::ResetToDefault() {
-    if (follower_.CheckFirmware()) {
-        ShowFirmwareDialog();
-        return;
-    }
-    CPopDlg confirm(PopupKind::ResetWarning, this, &link_);
+    IfFirmwareCurrent([this] { ConfirmReset(); });
+}
+
+void CRavoDlg::ConfirmReset() {
+    CPopDlg confirm(PopupKind::ResetWarning, this);
     if (confirm.exec() != 1) {
         return;
     }
@@ -444,7 +449,6 @@ void CRavoDlg::ShowApplyProgress(bool busy) {
         setCursor(Qt::BusyCursor);
     } else {
         unsetCursor();
-        follower_.ApplyEnded();
     }
 }
 

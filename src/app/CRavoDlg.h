@@ -5,6 +5,7 @@
 #include "app/MainWindowLayout.h"
 #include "app/PageHost.h"
 #include "app/ProfileMenuActions.h"
+#include "pages/DeviceWorker.h"
 #include "platform/DeviceWatcher.h"
 #include "profiles/Profile.h"
 #include "skin/CVixImageDialog.h"
@@ -66,7 +67,7 @@ public:
     // may be null (no arrival handling).
     void Initialise(std::unique_ptr<DeviceWatcher> watcher);
     // The rest of the start once the window has been painted: the tray icon, and the mouse's
-    // firmware read for the support page and checked. Runs once.
+    // firmware read for the support page and checked (the answer comes later). Runs once.
     void FinishStart();
 
     // Shows the window and brings it to the front (tray click, a second start).
@@ -80,6 +81,8 @@ public:
     void Ok();
     void Cancel();
     void ResetToDefault();
+    // The pop-up asking whether to reset, then the reset and its Apply.
+    void ConfirmReset();
     void StartApply();
 
     // State, for the tray, the pop-ups and tests.
@@ -93,6 +96,7 @@ public:
     CVixButton* ProfileButton(int index) const { return profileButtons_[index]; }
     TrayIcon* Tray() const { return tray_.get(); }
     ApplyRunner& Applies() { return applies_; }
+    DeviceWorker& Worker() { return worker_; }
 
 protected:
     // The three profile pages (mouse, sensor, lighting); tests put recording pages in. The mouse
@@ -132,8 +136,9 @@ private:
     void FollowActiveSlot(std::uint8_t slot);
     void SetMenuTopmost(bool topmost);
     void ShowApplyProgress(bool busy);
+    // Checks the firmware first: an old one shows the firmware dialog instead of going on.
+    void IfFirmwareCurrent(std::function<void()> action);
 
-    DeviceLink& link_;
     PointerSettingsBackend& pointerSettings_;
     ProfileRecords profiles_;
     Profile* currentProfile_;
@@ -143,6 +148,8 @@ private:
     std::optional<PageHost> pages_;
     CFwOutOfDate* firmwareDialog_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;
+    // Before the Applies and the follower, which hand it their jobs.
+    DeviceWorker worker_;
     ApplyRunner applies_;
     DeviceFollower follower_;
     ProfileMenuActions profileMenus_;

@@ -4,18 +4,36 @@
 #include "device/DeviceLink.h"
 #include "device/DeviceTiming.h"
 #include "pages/CSupportDlg.h"
+#include "pages/DeviceWorker.h"
 
 #include <QSocketNotifier>
-#include <QTimer>
 #include <QTimerEvent>
 #include <utility>
 
 namespace torvik {
 
-DeviceFollower::DeviceFollower(DeviceLink& link, const ApplyRunner& applies, Window window,
+namespace {
+
+// The version a mouse answers with; nothing when it cannot be opened or does not answer.
+std::optional<std::uint16_t> OpenAndReadVersion(DeviceLink& link) {
+    std::uint16_t version = 0;
+    if ((link.deviceOpen() || link.OpenDevice()) &&
+        ReadDeviceInfo(link, version) == CommandStatus::Done) {
+        return version;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+DeviceFollower::DeviceFollower(DeviceWorker& worker, const ApplyRunner& applies, Window window,
                                QObject* parent)
-    : QObject(parent), link_(link), applies_(applies), window_(std::move(window)),
-      arrivalPause_(DeviceTiming::kArrivalPause) {}
+    : QObject(parent), worker_(worker), applies_(applies), window_(std::move(window)),
+      arrivalPause_(DeviceTiming::kArrivalPause) {
+    // Found gone by a transfer, or closed after an unplug: the window shows no version until
+    // the next arrival opens it again.
+    worker_.SetLinkLost([this] { window_.showFirmwareText(kNoFirmwareVersion); });
+}
 
 DeviceFollower::~DeviceFollower() = default;
 
@@ -35,34 +53,57 @@ bool DeviceFollower::Start(std::unique_ptr<DeviceWatcher> watcher) {
     return watching;
 }
 
-bool DeviceFollower::NoteStartVersion(std::optional<std::uint16_t> version) {
-    lastFirmwareOutOfDate_ = version && IsFirmwareOutOfDate(*version);
-    return lastFirmwareOutOfDate_;
+void DeviceFollower::ReadStartVersion() {
+    worker_.Run(this, ReadFirmwareVersion, [this](const FirmwareReading& reading) {
+        window_.showFirmwareText(FirmwareReadingText(reading));
+        lastFirmwareOutOfDate_ = reading.version && IsFirmwareOutOfDate(*reading.version);
+        if (lastFirmwareOutOfDate_) {
+            window_.showFirmwareOutOfDate();
+        }
+    });
 }
 
-bool DeviceFollower::CheckFirmware() {
-    // While an Apply talks to the mouse another command would mix up its answers; the version
-    // found when that Apply was started still holds.
+void DeviceFollower::CheckFirmware(std::function<void(bool outOfDate)> continueWith) {
+    // An Apply's answers would be mixed up with another command's; the version found when that
+    // Apply was started still holds.
     if (applies_.Busy()) {
-        return lastFirmwareOutOfDate_;
+        continueWith(lastFirmwareOutOfDate_);
+        return;
     }
-    std::uint16_t version = 0;
-    lastFirmwareOutOfDate_ = (link_.deviceOpen() || link_.OpenDevice()) &&
-                             ReadDeviceInfo(link_, version) == CommandStatus::Done &&
-                             IsFirmwareOutOfDate(version);
-    return lastFirmwareOutOfDate_;
+    worker_.Run(
+        this, OpenAndReadVersion,
+        [this, continueWith = std::move(continueWith)](std::optional<std::uint16_t> version) {
+            lastFirmwareOutOfDate_ = version && IsFirmwareOutOfDate(*version);
+            continueWith(lastFirmwareOutOfDate_);
+        });
 }
 
 void DeviceFollower::PollActiveProfile() {
-    if (!link_.deviceOpen() || !window_.isInFront() || applies_.Busy()) {
+    // A slow mouse must not pile polls up behind it, and an Apply or an analysis is never kept
+    // waiting by one.
+    if (pollPending_ || !worker_.LinkOpen() || !window_.isInFront() || applies_.Busy() ||
+        worker_.AppliesHeld()) {
         return;
     }
-    std::uint8_t slot = 0;
-    if (ReadActiveProfile(link_, slot) != CommandStatus::Done || slot == lastActiveSlot_) {
-        return;
-    }
-    lastActiveSlot_ = slot;
-    window_.activeSlotChanged(slot);
+    pollPending_ = true;
+    worker_.Run(
+        this,
+        [](DeviceLink& link) -> std::optional<std::uint8_t> {
+            std::uint8_t slot = 0;
+            if (ReadActiveProfile(link, slot) != CommandStatus::Done) {
+                return std::nullopt;
+            }
+            return slot;
+        },
+        [this](std::optional<std::uint8_t> slot) {
+            pollPending_ = false;
+            // An Apply started meanwhile writes the profile shown: no switch under it.
+            if (!slot || *slot == lastActiveSlot_ || applies_.Busy()) {
+                return;
+            }
+            lastActiveSlot_ = *slot;
+            window_.activeSlotChanged(*slot);
+        });
 }
 
 void DeviceFollower::OnDeviceChange(const DeviceEvent& event) {
@@ -70,45 +111,47 @@ void DeviceFollower::OnDeviceChange(const DeviceEvent& event) {
         return;
     }
     if (event.kind == DeviceEvent::Kind::Removal) {
-        if (link_.deviceOpen()) {
-            link_.CloseDevice();
-            window_.showFirmwareText(kNoFirmwareVersion);
-        }
+        worker_.Run(
+            this, [](DeviceLink& link) { link.CloseDevice(); }, [] {});
         return;
     }
-    if (!link_.deviceOpen()) {
+    if (!worker_.LinkOpen() && !arrivalOpening_) {
         // The mouse needs a moment after it appears before it answers; the window keeps running.
-        QTimer::singleShot(arrivalPause_, this, [this] { OpenArrivedMouse(); });
+        arrivalTimer_.start(static_cast<int>(arrivalPause_.count()), this);
     }
 }
 
 void DeviceFollower::OpenArrivedMouse() {
-    // Opened meanwhile by a tray click or an Apply, it still needs its version read.
-    if (!link_.deviceOpen() && !link_.OpenDevice()) {
-        return;
-    }
-    // A running Apply owns the mouse until it ends; the version is read then.
-    if (applies_.Busy()) {
-        versionAfterApply_ = true;
-        return;
-    }
-    ReadArrivedVersion();
+    // Opened meanwhile by a tray click or an Apply, it still needs its version read. An Apply
+    // running now ends first: the device thread takes one job after another.
+    arrivalOpening_ = true;
+    worker_.Run(
+        this,
+        [](DeviceLink& link) -> std::optional<std::optional<std::uint16_t>> {
+            if (!link.deviceOpen() && !link.OpenDevice()) {
+                return std::nullopt;
+            }
+            std::uint16_t version = 0;
+            if (ReadDeviceInfo(link, version) != CommandStatus::Done) {
+                return std::optional<std::uint16_t>();
+            }
+            return std::optional<std::uint16_t>(version);
+        },
+        [this](std::optional<std::optional<std::uint16_t>> opened) {
+            arrivalOpening_ = false;
+            if (opened) {
+                ShowVersion(*opened);
+            }
+        });
 }
 
-void DeviceFollower::ApplyEnded() {
-    if (std::exchange(versionAfterApply_, false) && link_.deviceOpen()) {
-        ReadArrivedVersion();
-    }
-}
-
-void DeviceFollower::ReadArrivedVersion() {
-    std::uint16_t version = 0;
-    if (ReadDeviceInfo(link_, version) != CommandStatus::Done) {
+void DeviceFollower::ShowVersion(std::optional<std::uint16_t> version) {
+    if (!version) {
         window_.showFirmwareText(kNoFirmwareVersion);
         return;
     }
-    window_.showFirmwareText(QString::fromStdString(FirmwareVersionText(version)));
-    if (IsFirmwareOutOfDate(version)) {
+    window_.showFirmwareText(QString::fromStdString(FirmwareVersionText(*version)));
+    if (IsFirmwareOutOfDate(*version)) {
         window_.showFirmwareOutOfDate();
     }
 }
@@ -116,6 +159,11 @@ void DeviceFollower::ReadArrivedVersion() {
 void DeviceFollower::timerEvent(QTimerEvent* event) {
     if (event->timerId() == pollTimer_.timerId()) {
         PollActiveProfile();
+        return;
+    }
+    if (event->timerId() == arrivalTimer_.timerId()) {
+        arrivalTimer_.stop();
+        OpenArrivedMouse();
         return;
     }
     QObject::timerEvent(event);

@@ -16,11 +16,11 @@ class QSocketNotifier;
 
 namespace torvik {
 
-class DeviceLink;
+class DeviceWorker;
 
 // Follows the mouse for the main window: its own profile switching (polled while the window is
-// in front), its being plugged in and out, and whether its firmware is too old. An Apply owns the
-// mouse while it runs, so nothing here talks to it then.
+// in front), its being plugged in and out, and whether its firmware is too old. Every exchange
+// runs on the device thread; the window hears of the result when it comes.
 class DeviceFollower : public QObject {
 public:
     static constexpr std::chrono::milliseconds kPollPeriod{2000};
@@ -36,22 +36,22 @@ public:
         std::function<void()> showFirmwareOutOfDate;
     };
 
-    DeviceFollower(DeviceLink& link, const ApplyRunner& applies, Window window,
+    DeviceFollower(DeviceWorker& worker, const ApplyRunner& applies, Window window,
                    QObject* parent = nullptr);
     ~DeviceFollower() override;
 
     // Watches arrivals and removals through the watcher (false when there is none to watch) and
     // starts the poll.
     bool Start(std::unique_ptr<DeviceWatcher> watcher);
-    // The version read at the start; true when it is too old.
-    bool NoteStartVersion(std::optional<std::uint16_t> version);
-    // True when a mouse answers with a firmware version older than the program supports.
-    bool CheckFirmware();
+    // The read at the start: the support page's text, and the firmware dialog for an old
+    // version.
+    void ReadStartVersion();
+    // Then runs continueWith(true) when a mouse answers with a firmware version older than the
+    // program supports. While an Apply is queued or running the result found before stands.
+    void CheckFirmware(std::function<void(bool outOfDate)> continueWith);
     // One tick of the active-profile poll.
     void PollActiveProfile();
     void OnDeviceChange(const DeviceEvent& event);
-    // An Apply ended: a mouse that arrived meanwhile has its version read now.
-    void ApplyEnded();
 
     std::uint8_t LastActiveSlot() const { return lastActiveSlot_; }
     // How long an arriving mouse is left to settle before it is opened.
@@ -61,19 +61,24 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Opens the arrived mouse and shows its firmware version, and the update dialog for an old
+    // one.
     void OpenArrivedMouse();
-    // Shows the arrived mouse's firmware version, and the update dialog for an old one.
-    void ReadArrivedVersion();
+    void ShowVersion(std::optional<std::uint16_t> version);
 
-    DeviceLink& link_;
+    DeviceWorker& worker_;
     const ApplyRunner& applies_;
     Window window_;
     std::unique_ptr<DeviceWatcher> watcher_;
     QSocketNotifier* watcherNotifier_ = nullptr;
     QBasicTimer pollTimer_;
+    // One plug gives an arrival per node of the mouse: the pause starts again with each, and the
+    // mouse is opened once.
+    QBasicTimer arrivalTimer_;
+    bool arrivalOpening_ = false; // its open and version read are on the device thread
+    bool pollPending_ = false;
     std::uint8_t lastActiveSlot_ = kNoActiveSlot;
     bool lastFirmwareOutOfDate_ = false;
-    bool versionAfterApply_ = false; // a mouse arrived while an Apply ran
     std::chrono::milliseconds arrivalPause_;
 };
 

@@ -1,8 +1,11 @@
 #include "pages/CSensorDlg.h"
 
 #include "device/DeviceCommands.h"
+#include "device/DeviceLink.h"
+#include "pages/DeviceWorker.h"
 #include "pages/PageSliders.h"
 #include "pages/popup/CPopDlg.h"
+#include "skin/WarningMessage.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/buttons/CVixComboButton.h"
@@ -15,6 +18,7 @@
 #include "skin/sliders/CVixSliderCtrl3D.h"
 
 #include <QTimerEvent>
+#include <utility>
 
 namespace torvik {
 
@@ -60,8 +64,8 @@ void SetLabelText(CVixStatic& label, int value) {
 
 } // namespace
 
-CSensorDlg::CSensorDlg(QWidget* parent, DeviceLink& link)
-    : ProfilePage(parent, SkinFamily::SensorPage), link_(link),
+CSensorDlg::CSensorDlg(QWidget* parent, DeviceWorker& worker)
+    : ProfilePage(parent, SkinFamily::SensorPage), worker_(worker),
       editCheck_(*this, kEditCheckPeriod, [this] { CheckDefinedValue(); }) {
     separate_ = AddControl<CVixCheckBox>(this, kSeparateXYId, kSeparateXYRect);
     definedMode_ = AddControl<CVixCheckBox>(this, kDefinedModeId, kDefinedModeRect);
@@ -271,15 +275,37 @@ void CSensorDlg::CheckDefinedValue() {
 
 void CSensorDlg::AnalyzeSurface() {
     // The picture keeps the last level until a new one is read.
+    const int previous = surface_->ImageIndex();
     gauge_->SetValue(0);
-    CPopDlg analysis(PopupKind::SurfaceAnalysisStart, this, &link_);
+    // From its start to its read the mouse measures; an Apply pressed meanwhile waits.
+    worker_.HoldApplies();
+    CPopDlg analysis(PopupKind::SurfaceAnalysisStart, this, &worker_);
     if (analysis.exec() != CPopDlg::kResultOk) {
+        worker_.ReleaseApplies();
         return;
     }
-    // A failed read leaves quality 0, which is shown and kept like any level.
-    std::uint8_t quality = 0;
-    ReadSurfaceAnalysis(link_, quality);
-    ShowSurfaceLevel(SurfaceQualityLevel(quality));
+    worker_.Run(
+        this,
+        [](DeviceLink& link) -> std::pair<int, QString> {
+            const bool open = link.deviceOpen() || link.OpenDevice();
+            std::uint8_t quality = 0;
+            if (open && ReadSurfaceAnalysis(link, quality) == CommandStatus::Done) {
+                return {SurfaceQualityLevel(quality), QString()};
+            }
+            return {0,
+                    open ? QString(kAnalysisNotRead) : OpenFailureMessage(link, kAnalysisNotRead)};
+        },
+        [this, previous](const std::pair<int, QString>& result) {
+            worker_.ReleaseApplies();
+            ShowAnalysis(result.second.isEmpty() ? result.first : previous, result.second);
+        });
+}
+
+void CSensorDlg::ShowAnalysis(int level, const QString& failure) {
+    ShowSurfaceLevel(level);
+    if (!failure.isEmpty()) {
+        ShowWarning(this, failure);
+    }
 }
 
 void CSensorDlg::ShowSurfaceLevel(int level) {

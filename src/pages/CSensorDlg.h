@@ -16,7 +16,7 @@ class CVixSliderCtrl3D;
 class CVixStatic;
 class CZUMComboButton;
 class CZUMNUMEdit;
-class DeviceLink;
+class DeviceWorker;
 
 // The sensor page: three resolution steps with linked or separate X and Y values, pointer speed,
 // lift-off distance, angle snapping, the defined mode, and the surface-quality analysis. The
@@ -44,8 +44,11 @@ public:
     static constexpr int kDefinedValueLimit = 30;
     static constexpr std::chrono::milliseconds kEditCheckPeriod{70};
 
-    // link: the mouse the surface analysis runs on.
-    CSensorDlg(QWidget* parent, DeviceLink& link);
+    static constexpr const char* kAnalysisNotRead =
+        "The surface analysis could not be read: the mouse did not answer.";
+
+    // worker: the device thread the surface analysis runs on.
+    CSensorDlg(QWidget* parent, DeviceWorker& worker);
 
     void LoadProfile(const Profile& profile) override;
     void StoreProfile(Profile& profile) override;
@@ -71,9 +74,11 @@ private:
     void ReskinStepColumns();
     void RefreshStepLabels();
     void AnalyzeSurface();
+    // The analysis's result: the level, or what to tell the user when it could not be read.
+    void ShowAnalysis(int level, const QString& failure);
     void ShowSurfaceLevel(int level);
 
-    DeviceLink& link_;
+    DeviceWorker& worker_;
     CVixCheckBox* separate_;
     CVixCheckBox* definedMode_;
     CVixSliderCtrl3D* xAxis_;

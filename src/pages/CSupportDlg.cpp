@@ -88,18 +88,22 @@ bool CSupportDlg::OnCommand(int controlId) {
     return true;
 }
 
-std::optional<std::uint16_t> CSupportDlg::ReadFirmwareVersion(DeviceLink& link) {
+FirmwareReading ReadFirmwareVersion(DeviceLink& link) {
     if (!link.deviceOpen() && !link.OpenDevice()) {
-        SetFirmwareText(kNoFirmwareVersion);
-        return std::nullopt;
+        return {};
     }
     std::uint16_t version = 0;
-    const bool answered = ReadDeviceInfo(link, version) == CommandStatus::Done;
-    if (!answered) {
-        version = 0;
+    if (ReadDeviceInfo(link, version) != CommandStatus::Done) {
+        return {.opened = true, .version = std::nullopt};
     }
-    SetFirmwareText(QString::fromStdString(FirmwareVersionText(version)));
-    return answered ? std::optional<std::uint16_t>(version) : std::nullopt;
+    return {.opened = true, .version = version};
+}
+
+QString FirmwareReadingText(const FirmwareReading& reading) {
+    if (!reading.opened) {
+        return kNoFirmwareVersion;
+    }
+    return QString::fromStdString(FirmwareVersionText(reading.version.value_or(0)));
 }
 
 void CSupportDlg::SetFirmwareText(const QString& text) {

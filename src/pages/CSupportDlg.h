@@ -15,6 +15,17 @@ class DeviceLink;
 
 inline constexpr const char* kNoFirmwareVersion = "-.--";
 
+// What the mouse said of its firmware when asked.
+struct FirmwareReading {
+    bool opened = false;                  // a mouse was open or could be opened
+    std::optional<std::uint16_t> version; // nothing when it did not answer
+};
+
+// Opens the mouse when needed and reads its firmware version (on the device thread).
+FirmwareReading ReadFirmwareVersion(DeviceLink& link);
+// The support page's text for a reading: "-.--" without a mouse, "0.00" when the read failed.
+QString FirmwareReadingText(const FirmwareReading& reading);
+
 // The support page: links to the maker's help and download pages, and the program's and the
 // mouse firmware's version numbers.
 class CSupportDlg : public PageDialog {
@@ -27,10 +38,6 @@ public:
     static constexpr int kSoftwareVersionId = 1081;
 
     explicit CSupportDlg(QWidget* parent);
-
-    // Reads the mouse's firmware version (opening the mouse when needed) and shows it: "-.--"
-    // without a mouse, "0.00" when the read fails. Nothing when no mouse answered.
-    std::optional<std::uint16_t> ReadFirmwareVersion(DeviceLink& link);
 
     // The main window keeps the firmware text current as the mouse comes and goes.
     void SetFirmwareText(const QString& text);

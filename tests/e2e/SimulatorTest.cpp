@@ -169,9 +169,9 @@ TEST_F(Simulator, FinalErrorsFailTheCommandWithAClearMessage) {
         ASSERT_EQ(SimCtl({"fail", "1", kind}).exitCode, 0) << kind;
         const test::ProcessResult info = Ctl({"info"});
         EXPECT_EQ(info.exitCode, 1) << kind;
-        EXPECT_EQ(
-            info.err,
-            "torvikctl: communication with the mouse failed while reading the firmware version\n");
+        EXPECT_EQ(info.err, "torvikctl: communication with the mouse failed while reading the "
+                            "firmware version (" +
+                                std::string(kind) + ")\n");
     }
 }
 
@@ -186,7 +186,8 @@ TEST_F(Simulator, UnplugBetweenThePagesFailsTheWriteAndTouchesNoFile) {
     const test::ProcessResult write = Ctl({"write", "1", file});
     EXPECT_FALSE(write.timedOut);
     EXPECT_EQ(write.exitCode, 1);
-    EXPECT_EQ(write.err, "torvikctl: communication with the mouse failed while writing slot 1\n");
+    EXPECT_EQ(write.err,
+              "torvikctl: communication with the mouse failed while writing slot 1 (no-device)\n");
     EXPECT_LT(write.elapsed, std::chrono::seconds(5));
     EXPECT_EQ(test::ReadBytes(file), before);
     EXPECT_THAT(SimCtl({"status"}).out, HasSubstr("plugged no"));

@@ -2,6 +2,7 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
+#include "pages/DeviceWorker.h"
 #include "pages/keys/KeyNames.h"
 #include "platform/services/InputHooks.h"
 #include "profiles/Profile.h"
@@ -36,8 +37,8 @@ bool IsEnter(const QKeyEvent& event) {
 
 } // namespace
 
-CPopDlg::CPopDlg(PopupKind kind, QWidget* owner, DeviceLink* link)
-    : CVixImageDialog(owner), kind_(kind), link_(link) {
+CPopDlg::CPopDlg(PopupKind kind, QWidget* owner, DeviceWorker* worker)
+    : CVixImageDialog(owner), kind_(kind), worker_(worker) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     LayOut(LayoutOf(kind));
     PlaceOverOwner();
@@ -189,21 +190,48 @@ void CPopDlg::Cancel() {
 }
 
 void CPopDlg::StartSurfaceAnalysis() {
-    // Opened afresh whatever the link believes: the mouse may have gone since.
-    if (link_ != nullptr && link_->OpenDevice()) {
-        torvik::StartSurfaceAnalysis(*link_);
+    if (worker_ == nullptr) {
+        ShowWarning(this, kMouseNotFound);
+        return;
+    }
+    // Nothing to press until the mouse has answered.
+    starting_ = true;
+    EnableButtons(false);
+    worker_->Run(
+        this,
+        [](DeviceLink& link) {
+            // Opened afresh whatever the link believes: the mouse may have gone since.
+            if (link.OpenDevice()) {
+                torvik::StartSurfaceAnalysis(link);
+                return QString();
+            }
+            link.CloseDevice();
+            return OpenFailureMessage(link, kMouseNotFound);
+        },
+        [this](const QString& failure) { SurfaceAnalysisStarted(failure); });
+}
+
+void CPopDlg::SurfaceAnalysisStarted(const QString& failure) {
+    starting_ = false;
+    EnableButtons(true);
+    if (failure.isEmpty()) {
         RunNext(PopupKind::SurfaceAnalysisCountdown);
         return;
     }
-    if (link_ != nullptr) {
-        link_->CloseDevice();
-    }
     // The pop-up stays, so the user can retry or cancel.
-    ShowWarning(this, kMouseNotFound);
+    ShowWarning(this, failure);
+}
+
+void CPopDlg::EnableButtons(bool enabled) {
+    for (const int id : {kOkId, kCancelId, kCloseId}) {
+        if (QWidget* button = FindControl(this, id)) {
+            button->setEnabled(enabled);
+        }
+    }
 }
 
 void CPopDlg::RunNext(PopupKind kind) {
-    CPopDlg next(kind, this, link_);
+    CPopDlg next(kind, this, worker_);
     done(next.exec() == kResultOk ? kResultOk : kResultCancel);
 }
 
@@ -256,8 +284,9 @@ void CPopDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CPopDlg::reject() {
-    // Escape and the window's close command; the key capture ends only by its buttons.
-    if (kind_ != PopupKind::AssignKey) {
+    // Escape and the window's close command; the key capture ends only by its buttons, the
+    // analysis's first step not while the mouse is being asked to start.
+    if (kind_ != PopupKind::AssignKey && !starting_) {
         done(kResultCancel);
     }
 }

@@ -14,7 +14,7 @@ namespace torvik {
 class CVixButton;
 class CVixComboButton;
 class CVixStatic;
-class DeviceLink;
+class DeviceWorker;
 class InputHookHandle;
 
 // The modal pictured pop-up behind the warnings, the questions, the key capture and the three
@@ -35,9 +35,9 @@ public:
     static constexpr int kResultCancel = 2;
     static constexpr const char* kSetHookFailed = "set hook failed.";
 
-    // Lays the pop-up out at once, so it can be drawn without being run. link is the shared
-    // device link the analysis starts on.
-    CPopDlg(PopupKind kind, QWidget* owner, DeviceLink* link = nullptr);
+    // Lays the pop-up out at once, so it can be drawn without being run. worker is the device
+    // thread the analysis starts on.
+    CPopDlg(PopupKind kind, QWidget* owner, DeviceWorker* worker = nullptr);
     ~CPopDlg() override;
 
     // Kind 173: the function button the captured key goes to.
@@ -73,16 +73,20 @@ private:
     void Start();
     void Ok();
     void Cancel();
+    // Starts the analysis on the device thread; the countdown follows once the mouse took it.
     void StartSurfaceAnalysis();
+    void SurfaceAnalysisStarted(const QString& failure);
+    void EnableButtons(bool enabled);
     // Runs the next pop-up of the analysis over this one and ends this one as it ended.
     void RunNext(PopupKind kind);
     void CountdownTick();
 
     const PopupKind kind_;
-    DeviceLink* link_;
+    DeviceWorker* worker_;
     QPointer<CVixComboButton> targetCombo_;
     int capturedKey_ = 0;
     bool started_ = false;
+    bool starting_ = false; // the analysis's start is on the device thread
     CVixButton* ok_ = nullptr;
     CVixStatic* time_ = nullptr;
     CVixStatic* image_ = nullptr;

@@ -88,7 +88,7 @@ TEST_P(ApplyResult, NamesEveryProfileTheMouseDidNotTake) {
     InjectFaults(mouse, c);
 
     SendCommand(&main, CRavoDlg::kApplyButtonId);
-    FinishApplies();
+    FinishDeviceJobs();
     mouse.SetTraceListener(nullptr);
 
     EXPECT_EQ(warnings, c.warnings);

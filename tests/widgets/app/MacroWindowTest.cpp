@@ -158,7 +158,7 @@ TEST_F(MacroWindowTest, TwoMacrosOfOneNameAreSavedApartAndBothComeBack) {
     ASSERT_EQ(ListRows(*window->Pages().MacroPageDialog()), (Rows{{"Fire", 16}, {"Fire", 17}}));
     // An Apply saves them apart, and the window goes on with the saved names.
     SendCommand(&main, CRavoDlg::kApplyButtonId);
-    FinishApplies();
+    FinishDeviceJobs();
     EXPECT_EQ(ListRows(*window->Pages().MacroPageDialog()), (Rows{{"Fire", 16}, {"Fire1", 17}}));
     EXPECT_EQ(window->Pages().MacroPageDialog()->CopyMacroForProfile(17)->name, u"Fire1");
     window.reset();

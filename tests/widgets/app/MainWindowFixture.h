@@ -2,13 +2,13 @@
 // A main window on an in-process virtual mouse, with pages that record the page protocol, a
 // recording pointer-settings backend, warnings collected instead of shown, and its own data
 // folder.
+#include "GatedMouseBackend.h"
 #include "TestFiles.h"
 #include "app/CRavoDlg.h"
 #include "device/DeviceLink.h"
 #include "pages/PageDialog.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "sim/VirtualMouse.h"
-#include "sim/VirtualMouseBackend.h"
 #include "skin/WarningMessage.h"
 
 #include <QApplication>
@@ -103,28 +103,38 @@ protected:
         qunsetenv("XDG_DATA_HOME");
     }
 
-    // Builds and initialises the window (no device watcher unless given).
-    TestMainWindow& Open(std::unique_ptr<DeviceWatcher> watcher = nullptr) {
+    // Builds and initialises the window (no device watcher unless given), and lets the start's
+    // version read end unless told not to.
+    TestMainWindow& Open(std::unique_ptr<DeviceWatcher> watcher = nullptr,
+                         bool waitForStart = true) {
         window = std::make_unique<TestMainWindow>(link, pointerSettings);
         window->realPages = realPages;
         window->Initialise(std::move(watcher));
         window->show();
         window->FinishStart(); // as after the first paint
+        if (waitForStart) {
+            FinishDeviceJobs();
+        }
         warnings.clear();
         window->log.clear();
         return *window;
     }
 
-    // Lets the Apply worker finish and its messages arrive.
-    void FinishApplies() {
-        window->Applies().WaitForAll();
+    // Lets the device thread finish every job (the Applies too) and their results arrive.
+    void FinishDeviceJobs() {
+        window->Worker().WaitForAll();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
 
+    // A bounded wait for a condition the event loop brings about.
+    static bool WaitFor(const std::function<bool()>& condition) {
+        return QTest::qWaitFor(condition, 10000);
+    }
+
     TempFolder data;
     VirtualMouse mouse;
-    VirtualMouseBackend backend{mouse};
+    GatedMouseBackend backend{mouse};
     InstantClock clock;
     DeviceLink link{backend, clock};
     RecordingPointerSettings pointerSettings;

@@ -111,11 +111,13 @@ TEST_F(MainWindowTest, PollFollowsTheMouseOnlyWhileInFrontAndIdle) {
 
     main.inFront = false;
     main.Follower().PollActiveProfile();
+    FinishDeviceJobs();
     EXPECT_EQ(main.CurrentProfileIndex(), 0);
     EXPECT_EQ(main.Follower().LastActiveSlot(), DeviceFollower::kNoActiveSlot);
 
     main.inFront = true;
     main.Follower().PollActiveProfile();
+    FinishDeviceJobs();
     EXPECT_EQ(main.CurrentProfileIndex(), 2);
     EXPECT_EQ(main.Follower().LastActiveSlot(), 2);
     ASSERT_EQ(pointerSettings.AppliedCount(), 1u);
@@ -123,6 +125,7 @@ TEST_F(MainWindowTest, PollFollowsTheMouseOnlyWhileInFrontAndIdle) {
 
     main.log.clear();
     main.Follower().PollActiveProfile(); // the same slot again changes nothing
+    FinishDeviceJobs();
     EXPECT_TRUE(main.log.empty());
     EXPECT_EQ(pointerSettings.AppliedCount(), 1u);
 }
@@ -130,6 +133,7 @@ TEST_F(MainWindowTest, PollFollowsTheMouseOnlyWhileInFrontAndIdle) {
 TEST_F(MainWindowTest, FirstPollSwitchesEvenToSlot0) {
     TestMainWindow& main = Open();
     main.Follower().PollActiveProfile();
+    FinishDeviceJobs();
     EXPECT_EQ(main.Follower().LastActiveSlot(), 0);
     EXPECT_EQ(main.log.size(), 6u) << "store and reload of profile 1";
 }
@@ -140,16 +144,18 @@ TEST_F(MainWindowTest, NoPollWhileAnApplyRuns) {
     {
         const std::lock_guard holdApplies(ApplyLock());
         SendCommand(&main, CRavoDlg::kApplyButtonId);
-        EXPECT_TRUE(main.Applies().Busy());
+        // Started once the firmware check has answered.
+        ASSERT_TRUE(WaitFor([&] { return main.Applies().Busy(); }));
         EXPECT_EQ(main.cursor().shape(), Qt::BusyCursor) << "the window shows that it works";
         main.Follower().PollActiveProfile();
         EXPECT_EQ(main.Follower().LastActiveSlot(), DeviceFollower::kNoActiveSlot);
     }
-    FinishApplies();
+    FinishDeviceJobs();
     EXPECT_FALSE(main.Applies().Busy());
     EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
     // The Apply selected profile 1's slot; the poll now reports it.
     main.Follower().PollActiveProfile();
+    FinishDeviceJobs();
     EXPECT_EQ(main.Follower().LastActiveSlot(), 0);
 }
 
@@ -158,10 +164,12 @@ TEST_F(MainWindowTest, UnplugAndReplugFollowTheMatchingDevice) {
     const std::string path = "/dev/hidraw3#VID_22d4&PID_1316";
 
     main.Follower().OnDeviceChange({DeviceEvent::Kind::Removal, "1316:22D4 keyboard"});
+    FinishDeviceJobs();
     EXPECT_TRUE(link.deviceOpen()) << "a path starting with 1316 does not match";
 
     mouse.Unplug();
     main.Follower().OnDeviceChange({DeviceEvent::Kind::Removal, path});
+    FinishDeviceJobs();
     EXPECT_FALSE(link.deviceOpen());
     EXPECT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "-.--");
 
@@ -193,29 +201,34 @@ TEST_P(Arrival, ReadsTheVersionOfEveryArrival) {
     mouse.Unplug();
     TestMainWindow& main = Open();
     ASSERT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "-.--");
+    std::unique_lock holdApplies(ApplyLock(), std::defer_lock);
+    if (c == ArrivalCase::DuringAnApply) {
+        // The Apply waits at the lock, on the device thread, before it opens the mouse.
+        holdApplies.lock();
+        SendCommand(&main, CRavoDlg::kApplyButtonId);
+        ASSERT_TRUE(WaitFor([&] { return main.Applies().Busy(); }));
+    }
     mouse.Plug();
     main.Follower().SetArrivalPause(std::chrono::milliseconds(0));
     main.Follower().OnDeviceChange({DeviceEvent::Kind::Arrival, "/dev/hidraw3#VID_22d4&PID_1316"});
     // The pause has not ended yet: nothing was handled since the event.
-    std::unique_lock holdApplies(ApplyLock(), std::defer_lock);
     switch (c) {
     case ArrivalCase::OpenedMeanwhile:
         ASSERT_TRUE(link.OpenDevice());
         break;
     case ArrivalCase::DuringAnApply:
-        holdApplies.lock();
-        SendCommand(&main, CRavoDlg::kApplyButtonId);
         break;
     case ArrivalCase::FailingRead:
         mouse.FailTransfers(100, TransportError::Other);
         break;
     }
     if (c == ArrivalCase::DuringAnApply) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return link.deviceOpen(); }, 10000));
+        // The arrival's job waits behind the Apply's.
+        ASSERT_TRUE(WaitFor([&] { return main.Worker().Pending() == 2; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "-.--") << "read while writing";
         holdApplies.unlock();
-        FinishApplies();
+        FinishDeviceJobs();
     }
     const QString expected = c == ArrivalCase::FailingRead ? "-.--" : "3.93";
     // The arrival was taken once the mouse is open; its version is shown by then.
@@ -254,7 +267,7 @@ TEST_P(FirmwareGateTest, OldFirmwareBlocksApplyOkAndReset) {
             mouse.FailTransfers(4, TransportError::Other);
         }
         SendCommand(&main, button);
-        FinishApplies();
+        FinishDeviceJobs();
         EXPECT_EQ(main.FirmwareDialog()->isVisible(), c.blocked) << button;
         EXPECT_EQ(main.isVisible(), c.blocked || button != CRavoDlg::kOkButtonId) << button;
         EXPECT_EQ(std::filesystem::exists(ProfileFolder() + "/Default1.profile"), !c.blocked);
@@ -263,6 +276,7 @@ TEST_P(FirmwareGateTest, OldFirmwareBlocksApplyOkAndReset) {
     }
     if (c.blocked) {
         SendCommand(&main, CRavoDlg::kResetButtonId); // would open the question otherwise
+        FinishDeviceJobs();
         EXPECT_TRUE(main.FirmwareDialog()->isVisible());
     }
 }
@@ -277,7 +291,7 @@ TEST_F(MainWindowTest, ApplyWithoutAMouseSavesFilesAndMacrosThenSaysSo) {
     TestMainWindow& main = Open();
     main.Pages().MacroPageDialog()->Macros().SelectMacro(u"Burst", 16);
     SendCommand(&main, CRavoDlg::kApplyButtonId);
-    FinishApplies();
+    FinishDeviceJobs();
     for (int i = 1; i <= 5; ++i) {
         EXPECT_TRUE(
             std::filesystem::exists(ProfileFolder() + "/Default" + std::to_string(i) + ".profile"));
@@ -302,7 +316,7 @@ TEST_F(MainWindowTest, TwoQuickAppliesRunOneAfterTheOther) {
     SendCommand(&main, CRavoDlg::kFirstProfileButtonId + 1);
     SendCommand(&main, CRavoDlg::kApplyButtonId);
     SendCommand(&main, CRavoDlg::kApplyButtonId);
-    FinishApplies();
+    FinishDeviceJobs();
 
     // Each run: firmware check, ten pages, select; the second starts after the first ended.
     std::vector<std::string> sequence;
@@ -330,10 +344,12 @@ TEST_F(MainWindowTest, AQueuedApplyWritesTheRecordsAsTheyAreWhenItStarts) {
     std::unique_lock holdApplies(ApplyLock()); // the first Apply waits for it
     SendCommand(&main, CRavoDlg::kApplyButtonId);
     SendCommand(&main, CRavoDlg::kApplyButtonId);
+    // Both firmware checks answered: the first Apply runs (at the lock), the second is queued.
+    ASSERT_TRUE(WaitFor([&] { return main.Applies().Busy() && main.Worker().Pending() == 1; }));
     // Done while the second Apply waits, as a rename or an import would.
     main.CurrentProfile().name = u"Renamed";
     holdApplies.unlock();
-    FinishApplies();
+    FinishDeviceJobs();
 
     Profile saved = CreateProfileRecord(0, ProfileFolder());
     ASSERT_TRUE(LoadProfile(ProfileFolder() + "/Default1.profile", saved));
@@ -364,6 +380,7 @@ TEST_P(LeaveWindow, HidesIntoTheTrayOrEndsTheProgramWithoutOne) {
     } else {
         SendCommand(&main, c.buttonId);
     }
+    FinishDeviceJobs();
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(main.endRequests, c.trayAvailable ? 0 : 1);
 }
@@ -396,11 +413,12 @@ TEST_F(MainWindowTest, ResetRestoresEveryProfileAndAppliesThem) {
 
     AnswerNextPopup(2);
     SendCommand(&main, CRavoDlg::kResetButtonId);
+    FinishDeviceJobs();
     EXPECT_EQ(fourth.name, u"Aim") << "cancelled";
 
     AnswerNextPopup(1);
     SendCommand(&main, CRavoDlg::kResetButtonId);
-    FinishApplies();
+    FinishDeviceJobs();
     EXPECT_EQ(fourth.enabled, 1u);
     EXPECT_TRUE(main.ProfileButton(3)->isEnabled());
     EXPECT_EQ(fourth.name, u"Profile4");

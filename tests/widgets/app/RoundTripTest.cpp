@@ -111,7 +111,7 @@ TEST_F(RoundTripTest, SwitchingThroughAllProfilesAndApplyingChangesNoFile) {
         SendCommand(&main, CRavoDlg::kFirstProfileButtonId + shown);
     }
     SendCommand(&main, CRavoDlg::kApplyButtonId);
-    FinishApplies();
+    FinishDeviceJobs();
     ASSERT_TRUE(warnings.empty()) << warnings[0];
 
     const VirtualMouse::Memory memory = mouse.GetMemory();
@@ -133,7 +133,7 @@ TEST_F(RoundTripTest, PageEditsReachTheFileAndTheAccelerationLevelLastsOneRun) {
     QTest::mouseClick(FindControl(page, CMouseSettingsDlg::kReportRateIds[0]), Qt::LeftButton);
     acceleration->SetPosition(3);
     SendCommand(&main, CRavoDlg::kApplyButtonId);
-    FinishApplies();
+    FinishDeviceJobs();
     EXPECT_EQ(main.CurrentProfile().accelerationLevel, 3);
     ASSERT_FALSE(pointerSettings.applied.empty());
     EXPECT_EQ(pointerSettings.applied.back(), ApplyWindowsMouseSettings(main.CurrentProfile()));

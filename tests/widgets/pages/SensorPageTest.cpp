@@ -1,12 +1,13 @@
 // The sensor page on its own: linked and separate resolution rows, the step labels and columns,
 // the defined-mode entry, what it moves between its controls and a profile, and the surface
 // analysis over an in-process mouse.
+#include "GatedMouseBackend.h"
 #include "NamedCase.h"
 #include "device/DeviceCommands.h"
 #include "device/LinkTestSupport.h"
 #include "pages/CSensorDlg.h"
+#include "pages/DeviceWorker.h"
 #include "popup/PopupTestSupport.h"
-#include "sim/VirtualMouseBackend.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/lists/CVixStatic.h"
@@ -36,7 +37,7 @@ protected:
             std::lock_guard lock(traceMutex);
             trace.push_back(record);
         });
-        page = std::make_unique<CSensorDlg>(nullptr, link);
+        page = std::make_unique<CSensorDlg>(nullptr, worker);
         page->LoadProfile(Profile{});
     }
     void TearDown() override {
@@ -86,25 +87,34 @@ protected:
         });
     }
     // Clicks "Analyze Surface" and answers the pop-ups: OK on the first, then either waits for
-    // the result and confirms it, or cancels the countdown.
-    void Analyze(bool cancelCountdown) {
+    // the result and confirms it, or cancels the countdown; then lets the read's result arrive.
+    // duringCountdown runs once while the countdown shows.
+    void Analyze(bool cancelCountdown, const std::function<void()>& duringCountdown = {}) {
         bool confirmed = false;
+        bool counted = false;
         PopupDriver driver([&](CPopDlg& top) {
             if (top.Kind() == PopupKind::SurfaceAnalysisStart && !std::exchange(confirmed, true)) {
                 PopupDriver::Later([&top] { Click(top, CPopDlg::kOkId); });
-            } else if (top.Kind() == PopupKind::SurfaceAnalysisCountdown && cancelCountdown) {
-                top.done(CPopDlg::kResultCancel);
+            } else if (top.Kind() == PopupKind::SurfaceAnalysisCountdown) {
+                if (duringCountdown && !std::exchange(counted, true)) {
+                    duringCountdown();
+                }
+                if (cancelCountdown) {
+                    top.done(CPopDlg::kResultCancel);
+                }
             } else if (top.Kind() == PopupKind::SurfaceAnalysisDone) {
                 top.done(CPopDlg::kResultOk);
             }
         });
         SendCommand(page.get(), CSensorDlg::kAnalyzeId);
+        worker.WaitForAll();
     }
 
     VirtualMouse mouse;
-    VirtualMouseBackend backend{mouse};
+    GatedMouseBackend backend{mouse};
     FakeClock clock;
     DeviceLink link{backend, clock};
+    DeviceWorker worker{link};
     std::mutex traceMutex;
     std::vector<TraceRecord> trace;
     std::unique_ptr<CSensorDlg> page;
@@ -339,6 +349,63 @@ TEST_F(SensorPage, ACancelledCountdownReadsNothingAndLeavesTheGaugeAtZero) {
     EXPECT_EQ(Picture(), 6) << "the picture keeps the last level";
     EXPECT_FALSE(ReadSent());
     EXPECT_EQ(Stored().surfaceQuality, 0);
+}
+
+// The mouse unplugged, or refused when opened again, during the countdown.
+struct LostReadCase : NamedCase {
+    bool refused;
+};
+
+class LostRead : public SensorPage, public testing::WithParamInterface<LostReadCase> {};
+
+TEST_P(LostRead, KeepsThePreviousLevelAndSaysWhy) {
+    const bool refused = GetParam().refused;
+    Profile profile;
+    profile.surfaceQuality = 6;
+    page->LoadProfile(profile);
+    mouse.SetSurfaceQuality(40);
+    Analyze(false, [&] {
+        if (refused) {
+            link.CloseDevice();
+            backend.refuse = true;
+        } else {
+            mouse.Unplug();
+        }
+    });
+    EXPECT_EQ(Gauge(), 6);
+    EXPECT_EQ(Picture(), 6);
+    EXPECT_EQ(Stored().surfaceQuality, 6);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text.toStdString(),
+              refused ? RefusedText() : std::string(CSensorDlg::kAnalysisNotRead));
+    EXPECT_EQ(warnings[0].owner, page.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LostRead,
+                         testing::Values(LostReadCase{"Unplugged", false},
+                                         LostReadCase{"Refused", true}),
+                         CaseName{});
+
+TEST_F(SensorPage, AStalledReadLeavesThePageRunningAndShowsTheLevelWhenItComes) {
+    mouse.SetSurfaceQuality(51);
+    bool confirmed = false;
+    PopupDriver driver([&](CPopDlg& top) {
+        if (top.Kind() == PopupKind::SurfaceAnalysisStart && !std::exchange(confirmed, true)) {
+            PopupDriver::Later([&top] { Click(top, CPopDlg::kOkId); });
+        } else if (top.Kind() == PopupKind::SurfaceAnalysisDone) {
+            backend.gate.Close(); // the read will wait
+            top.done(CPopDlg::kResultOk);
+        }
+    });
+    SendCommand(page.get(), CSensorDlg::kAnalyzeId);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backend.gate.Holding(); }, 10000));
+    EXPECT_EQ(Gauge(), 0);
+    EXPECT_TRUE(worker.AppliesHeld()) << "no Apply until the read";
+    backend.gate.Open();
+    worker.WaitForAll();
+    EXPECT_EQ(Gauge(), 10);
+    EXPECT_FALSE(worker.AppliesHeld());
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(SensorPage, WithoutAMouseTheAnalysisSaysSoAndTheGaugeStaysAtZero) {

@@ -1,7 +1,8 @@
+#include "GatedMouseBackend.h"
 #include "PopupTestSupport.h"
 #include "device/DeviceCommands.h"
 #include "device/LinkTestSupport.h"
-#include "sim/VirtualMouseBackend.h"
+#include "pages/DeviceWorker.h"
 #include "skin/lists/CVixStatic.h"
 
 #include <chrono>
@@ -45,27 +46,47 @@ protected:
     }
 
     VirtualMouse mouse;
-    VirtualMouseBackend backend{mouse};
+    GatedMouseBackend backend{mouse};
     FakeClock clock;
     DeviceLink link{backend, clock};
+    DeviceWorker worker{link};
     std::mutex traceMutex;
     std::vector<TraceRecord> trace;
 };
 
-TEST_F(SurfaceAnalysis, NoMouseSaysSoAndStays) {
+// OK on a mouse that cannot be opened: gone since the link was opened, or refused.
+class NoMouse : public SurfaceAnalysis, public testing::WithParamInterface<bool> {};
+
+TEST_P(NoMouse, SaysWhyAndStays) {
+    const bool refused = GetParam();
     ASSERT_TRUE(link.OpenDevice());
-    mouse.Unplug(); // gone since the link was opened
-    CPopDlg popup(PopupKind::SurfaceAnalysisStart, nullptr, &link);
+    if (refused) {
+        backend.refuse = true;
+    } else {
+        mouse.Unplug();
+    }
+    CPopDlg popup(PopupKind::SurfaceAnalysisStart, nullptr, &worker);
     popup.show();
     Click(popup, CPopDlg::kOkId);
+    // Nothing to press while the mouse is asked.
+    EXPECT_FALSE(FindControl(&popup, CPopDlg::kOkId)->isEnabled());
+    EXPECT_FALSE(FindControl(&popup, CPopDlg::kCancelId)->isEnabled());
+    worker.WaitForAll();
 
     EXPECT_TRUE(popup.isVisible());
+    EXPECT_TRUE(FindControl(&popup, CPopDlg::kOkId)->isEnabled());
+    EXPECT_TRUE(FindControl(&popup, CPopDlg::kCancelId)->isEnabled());
     EXPECT_FALSE(link.deviceOpen());
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].text, kMouseNotFound);
+    EXPECT_EQ(warnings[0].text.toStdString(), refused ? RefusedText() : kMouseNotFound);
     EXPECT_EQ(warnings[0].owner, &popup);
     EXPECT_FALSE(AnalysisStarted());
 }
+
+INSTANTIATE_TEST_SUITE_P(Opens, NoMouse, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Refused" : "Gone");
+                         });
 
 TEST_F(SurfaceAnalysis, LeftAloneTheCountdownMovesOnAndOkEndsAllThree) {
     std::vector<std::pair<QString, int>> steps; // countdown text and frame, as they change
@@ -99,7 +120,7 @@ TEST_F(SurfaceAnalysis, LeftAloneTheCountdownMovesOnAndOkEndsAllThree) {
             ADD_FAILURE() << "pop-up " << PopupNumber(top.Kind());
         }
     });
-    CPopDlg popup(PopupKind::SurfaceAnalysisStart, nullptr, &link);
+    CPopDlg popup(PopupKind::SurfaceAnalysisStart, nullptr, &worker);
 
     EXPECT_EQ(popup.exec(), CPopDlg::kResultOk);
     EXPECT_TRUE(AnalysisStarted());
@@ -134,7 +155,7 @@ TEST_F(SurfaceAnalysis, CancelledAtFourEndsWithTwo) {
             top.done(CPopDlg::kResultCancel);
         }
     });
-    CPopDlg popup(PopupKind::SurfaceAnalysisStart, nullptr, &link);
+    CPopDlg popup(PopupKind::SurfaceAnalysisStart, nullptr, &worker);
 
     EXPECT_EQ(popup.exec(), CPopDlg::kResultCancel);
     EXPECT_TRUE(cancelled);
