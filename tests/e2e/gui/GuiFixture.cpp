@@ -160,8 +160,8 @@ void TorvikGui::WriteProfiles() {
     }
 }
 
-void TorvikGui::StartTorvik() {
-    torvik = x->Start(TORVIK, {});
+void TorvikGui::StartTorvik(const std::vector<std::string>& args) {
+    torvik = x->Start(TORVIK, args);
     ASSERT_TRUE(WaitForPath(firstPaint, 15s)) << "no first paint";
     const std::optional<WindowGeometry> shown = x->WaitForWindow(kMainWindow, 5s);
     ASSERT_TRUE(shown.has_value()) << "no window named TORVIK Software";
