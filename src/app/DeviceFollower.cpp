@@ -111,11 +111,14 @@ void DeviceFollower::OnDeviceChange(const DeviceEvent& event) {
         return;
     }
     if (event.kind == DeviceEvent::Kind::Removal) {
+        ++removalsPending_;
         worker_.Run(
-            this, [](DeviceLink& link) { link.CloseDevice(); }, [] {});
+            this, [](DeviceLink& link) { link.CloseDevice(); }, [this] { --removalsPending_; });
         return;
     }
-    if (!worker_.LinkOpen() && !arrivalOpening_) {
+    // A replug's removal and arrival come together: the link still counts as open until the
+    // close queued for the removal has run, and the arrival must not be lost meanwhile.
+    if ((!worker_.LinkOpen() || removalsPending_ > 0) && !arrivalOpening_) {
         // The mouse needs a moment after it appears before it answers; the window keeps running.
         arrivalTimer_.start(static_cast<int>(arrivalPause_.count()), this);
     }

@@ -77,6 +77,7 @@ private:
     QBasicTimer arrivalTimer_;
     bool arrivalOpening_ = false; // its open and version read are on the device thread
     bool pollPending_ = false;
+    int removalsPending_ = 0; // closes queued for removals, not yet run
     std::uint8_t lastActiveSlot_ = kNoActiveSlot;
     bool lastFirmwareOutOfDate_ = false;
     std::chrono::milliseconds arrivalPause_;

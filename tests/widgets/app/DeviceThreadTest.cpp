@@ -138,6 +138,22 @@ TEST_F(DeviceThreadTest, OnePlugWithTwoNodesIsOneArrival) {
     EXPECT_TRUE(main.FirmwareDialog()->isVisible());
 }
 
+TEST_F(DeviceThreadTest, AReplugSeenAtOnceOpensTheMouseAgain) {
+    TestMainWindow& main = Open();
+    ASSERT_TRUE(main.Worker().LinkOpen());
+    main.Follower().SetArrivalPause(std::chrono::milliseconds(0));
+    backend.opens = 0;
+    Record();
+    // One wake-up of the watcher drains both: the close of the removal has not run yet when the
+    // arrival is handled.
+    main.Follower().OnDeviceChange({DeviceEvent::Kind::Removal, "/dev/hidraw3#VID_22d4&PID_1316"});
+    main.Follower().OnDeviceChange({DeviceEvent::Kind::Arrival, "/dev/hidraw3#VID_22d4&PID_1316"});
+    ASSERT_TRUE(WaitFor([&] { return backend.opens == 1 && main.Worker().Pending() == 0; }));
+    EXPECT_TRUE(main.Worker().LinkOpen());
+    EXPECT_EQ(DeviceInfoReads(), 1);
+    EXPECT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "3.93");
+}
+
 TEST_F(DeviceThreadTest, AMouseFoundGoneIsFollowedAsAnUnplugAndOpenedAgainOnArrival) {
     TestMainWindow& main = Open();
     ASSERT_EQ(main.Pages().SupportPageDialog()->FirmwareText(), "3.93");
