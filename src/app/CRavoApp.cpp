@@ -3,6 +3,7 @@
 #include "app/CRavoDlg.h"
 #include "app/MenuMouseHook.h"
 #include "app/PageRenderer.h"
+#include "app/StallProbe.h"
 #include "device/Clock.h"
 #include "device/DeviceLink.h"
 #include "platform/DeviceSelection.h"
@@ -50,6 +51,7 @@ int CRavoApp::Run() {
     // Another core reads the first paint's sheets while Qt starts up.
     Skin::Instance().Preload(CRavoDlg::kFirstPaintSheets);
     QApplication application(argc_, argv_);
+    StartStallProbe();
     QApplication::setApplicationName("TORVIK Config");
     // Wayland desktops match the windows to the installed desktop entry (its name and icon) by it.
     QApplication::setDesktopFileName(TORVIK_APP_ID);

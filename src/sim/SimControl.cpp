@@ -27,6 +27,7 @@ constexpr Syntax kCommands[] = {
     {"set-surface", Kind::SetSurface, " Q", 1},
     {"busy", Kind::Busy, " N", 1},
     {"fail", Kind::Fail, " N KIND", 2},
+    {"late", Kind::Late, " MS N|all", 2},
     {"firmware", Kind::Firmware, " N", 1},
     {"status", Kind::Status, "", 0},
     {"dump", Kind::Dump, " SLOT", 1},
@@ -103,6 +104,10 @@ std::optional<SimControlCommand> ParseSimControl(const std::vector<std::string>&
         value = number(UINT16_MAX, "a version in hundredths (0 to 65535)");
         command.value = value.value_or(0);
         break;
+    case Kind::Late:
+        value = number(INT_MAX, "a delay in milliseconds");
+        command.value = value.value_or(0);
+        break;
     default:
         break;
     }
@@ -114,6 +119,16 @@ std::optional<SimControlCommand> ParseSimControl(const std::vector<std::string>&
         if (!ParseTransportError(words[2], command.error) ||
             command.error == TransportError::None) {
             error = "unknown error kind '" + words[2] + "'";
+            return std::nullopt;
+        }
+    }
+    if (command.kind == Kind::Late) {
+        if (words[2] == "all") {
+            command.count = VirtualMouse::kEveryTransfer;
+        } else if (const std::optional<unsigned> count = ParseNumber(words[2], INT_MAX)) {
+            command.count = static_cast<int>(*count);
+        } else {
+            error = "late takes a count or 'all', not '" + words[2] + "'";
             return std::nullopt;
         }
     }
@@ -145,6 +160,9 @@ std::string ApplySimControl(VirtualMouse& mouse, const SimControlCommand& comman
         break;
     case Kind::Firmware:
         mouse.SetFirmwareVersion(static_cast<std::uint16_t>(command.value));
+        break;
+    case Kind::Late:
+        mouse.AnswerLate(std::chrono::milliseconds(command.value), command.count);
         break;
     case Kind::Status: {
         const VirtualMouse::Memory memory = mouse.GetMemory();

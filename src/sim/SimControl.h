@@ -25,6 +25,7 @@ struct SimControlCommand {
         SetSurface,         // value: quality 0..255
         Busy,               // count: busy answers
         Fail,               // count: transfers, error: how they fail
+        Late,               // value: delay in ms, count: transfers (negative: every one)
         Firmware,           // value: version in hundredths
         Status,
         Dump, // count: slot 0..4

@@ -51,9 +51,14 @@ TraceRecord DescribeSet(std::span<const std::uint8_t> report) {
 
 } // namespace
 
-VirtualMouse::VirtualMouse(std::uint16_t firmwareVersion) : firmwareVersion_(firmwareVersion) {}
+VirtualMouse::VirtualMouse(std::uint16_t firmwareVersion)
+    : clock_(systemClock_), firmwareVersion_(firmwareVersion) {}
+
+VirtualMouse::VirtualMouse(Clock& clock, std::uint16_t firmwareVersion)
+    : clock_(clock), firmwareVersion_(firmwareVersion) {}
 
 bool VirtualMouse::SetFeature(std::span<const std::uint8_t> report, TransportError& error) {
+    WaitIfLate();
     const TraceRecord record = DescribeSet(report);
     {
         std::lock_guard lock(mutex_);
@@ -73,6 +78,7 @@ bool VirtualMouse::SetFeature(std::span<const std::uint8_t> report, TransportErr
 }
 
 bool VirtualMouse::GetFeature(std::span<std::uint8_t> report, TransportError& error) {
+    WaitIfLate();
     TraceRecord record;
     {
         std::lock_guard lock(mutex_);
@@ -94,6 +100,21 @@ bool VirtualMouse::GetFeature(std::span<std::uint8_t> report, TransportError& er
     record.error = error;
     Notify(record);
     return error == TransportError::None;
+}
+
+void VirtualMouse::WaitIfLate() {
+    std::chrono::milliseconds delay{0};
+    {
+        std::lock_guard lock(mutex_);
+        if (lateTransfers_ == 0) {
+            return;
+        }
+        if (lateTransfers_ > 0) {
+            --lateTransfers_;
+        }
+        delay = lateDelay_;
+    }
+    clock_.Sleep(delay);
 }
 
 // Whether a transfer reaches the firmware at all: an unplugged mouse or an injected fault stops
@@ -218,6 +239,12 @@ void VirtualMouse::UnplugAfter(int transfers) {
     } else {
         transfersBeforeUnplug_ = transfers;
     }
+}
+
+void VirtualMouse::AnswerLate(std::chrono::milliseconds delay, int transfers) {
+    std::lock_guard lock(mutex_);
+    lateDelay_ = delay;
+    lateTransfers_ = transfers;
 }
 
 // A replugged mouse starts its protocol afresh; what it stores survives.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "device/Clock.h"
 #include "device/ConfigImage.h"
 #include "device/HidTransport.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -28,10 +30,12 @@ struct TraceRecord {
 
 // The mouse's firmware side of the configuration protocol: command report 0x60 and
 // configuration pages 0x61, five stored 2048-byte images and the active slot, plus the faults
-// a real mouse shows (busy answers, failed transfers, unplugging). Thread-safe.
+// a real mouse shows (busy answers, failed transfers, late answers, unplugging). Thread-safe.
 class VirtualMouse {
 public:
     static constexpr std::uint16_t kDefaultFirmwareVersion = 393;
+    // For AnswerLate: every transfer from now on, until the next AnswerLate.
+    static constexpr int kEveryTransfer = -1;
 
     struct Memory {
         std::array<ConfigImage, 5> images{};
@@ -40,6 +44,8 @@ public:
     };
 
     explicit VirtualMouse(std::uint16_t firmwareVersion = kDefaultFirmwareVersion);
+    // Late answers wait on this clock, which must outlive the mouse.
+    explicit VirtualMouse(Clock& clock, std::uint16_t firmwareVersion = kDefaultFirmwareVersion);
 
     // One transfer as the host makes it (byte 0 the report ID, the length counting it). False,
     // with the error, when a fault is injected, the mouse is unplugged or the report is malformed.
@@ -50,6 +56,11 @@ public:
     void AnswerBusy(int answers); // status 4 in that many answers
     void FailTransfers(int transfers, TransportError error);
     void UnplugAfter(int transfers); // unplugs once that many more went through
+    // Each of the next transfers (Set or Get, failed ones too) waits this long before the mouse
+    // carries it out. A count of 0 clears it, a negative one (kEveryTransfer) makes every
+    // transfer late until the next call. The wait holds no lock: the mouse takes control
+    // commands meanwhile, and what they change is what the late transfer finds.
+    void AnswerLate(std::chrono::milliseconds delay, int transfers);
 
     void Plug();
     void Unplug();
@@ -77,6 +88,7 @@ private:
         TraceRecord request; // what it answers, for the trace of that Get
     };
 
+    void WaitIfLate();
     TransportError Admit();
     void Completed();
     void Prepare(std::span<const std::uint8_t> report, TraceRecord request);
@@ -84,6 +96,9 @@ private:
     std::uint8_t StorePage(std::span<const std::uint8_t> report);
     void Answer(std::span<std::uint8_t> report);
     void Notify(TraceRecord record);
+
+    SystemClock systemClock_;
+    Clock& clock_;
 
     mutable std::mutex mutex_; // guards everything below
     std::uint16_t firmwareVersion_;
@@ -96,6 +111,8 @@ private:
     int failedTransfers_ = 0;
     TransportError failure_ = TransportError::None;
     int transfersBeforeUnplug_ = 0; // 0: no unplug planned
+    std::chrono::milliseconds lateDelay_{0};
+    int lateTransfers_ = 0; // negative: every transfer
     std::function<void(const TraceRecord&)> listener_;
 };
 

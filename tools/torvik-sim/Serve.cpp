@@ -58,6 +58,10 @@ ServeOptions ParseServeOptions(const std::vector<std::string>& args) {
             options.setup.push_back(SetupCommand(option, {"firmware", value}));
         } else if (option == "--surface") {
             options.setup.push_back(SetupCommand(option, {"set-surface", value}));
+        } else if (option == "--late") {
+            // One thread serves every connection, so while one transfer waits the others wait
+            // too, as they do on a real mouse that answers one control transfer at a time.
+            options.setup.push_back(SetupCommand(option, {"late", value, "all"}));
         } else if (option == "--busy") {
             options.setup.push_back(SetupCommand(option, {"busy", value}));
         } else if (option == "--fail") {

@@ -24,6 +24,8 @@ void PrintUsage(std::ostream& out) {
            "  --state FILE     keep the stored profiles and the active slot in FILE\n"
            "  --trace FILE     write one line per transfer to FILE\n"
            "  --surface Q      quality 0..255 the surface analysis measures\n"
+           "  --late MS        answer every transfer MS milliseconds late (all connections\n"
+           "                   wait meanwhile, as on a real mouse)\n"
            "\n"
            "ctl commands:\n"
         << torvik::SimControlUsage()

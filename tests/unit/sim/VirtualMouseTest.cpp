@@ -1,5 +1,8 @@
 #include "sim/VirtualMouse.h"
 
+#include "device/LinkTestSupport.h"
+
+#include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <vector>
@@ -47,7 +50,8 @@ protected:
         return answer;
     }
 
-    VirtualMouse mouse;
+    test::FakeClock clock;
+    VirtualMouse mouse{clock};
     TransportError error = TransportError::None;
 };
 
@@ -221,6 +225,69 @@ TEST_F(VirtualMouseTest, TraceOfEveryTransfer) {
         {Direction::Set, 0x60, 0, 0, 0, 0, 0, TransportError::InvalidParameter},
     };
     EXPECT_EQ(traced, expected);
+}
+
+TEST_F(VirtualMouseTest, LateAnswersWaitForTheirCountAndStillAnswer) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        int transfers;
+        std::size_t lateOnes; // of the six below
+    };
+    const Case cases[] = {
+        {"three", 3, 3},
+        {"more than made", 10, 6},
+        {"none", 0, 0},
+        {"every one", VirtualMouse::kEveryTransfer, 6},
+        {"any negative count", -7, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.sleeps.clear();
+        mouse.AnswerLate(milliseconds(250), c.transfers);
+        // A failed transfer is late too.
+        mouse.FailTransfers(1, TransportError::Crc);
+        EXPECT_FALSE(Set(CommandRequest(0x02)));
+        ASSERT_TRUE(Set(CommandRequest(0x02)));
+        EXPECT_EQ(Get(), Answer(1, {0x89, 0x01}));
+        ASSERT_TRUE(Set(CommandRequest(0x04, 0, 3)));
+        EXPECT_EQ(Get(), Answer(1));
+        ASSERT_TRUE(Set(CommandRequest(0x03)));
+        EXPECT_EQ(clock.sleeps, test::Pauses(c.lateOnes, milliseconds(250)));
+        EXPECT_EQ(Get(), Answer(1, {3}));
+        mouse.AnswerLate(milliseconds(250), 0);
+    }
+
+    mouse.AnswerLate(milliseconds(5000), VirtualMouse::kEveryTransfer);
+    ASSERT_TRUE(Set(CommandRequest(0x03)));
+    mouse.AnswerLate(milliseconds(5000), 0);
+    clock.sleeps.clear();
+    EXPECT_EQ(Get(), Answer(1, {3}));
+    EXPECT_TRUE(clock.sleeps.empty()) << "a count of 0 ends the late answers";
+}
+
+// A clock that runs something while a transfer waits on it.
+class ActingClock : public Clock {
+public:
+    void Sleep(std::chrono::milliseconds) override { whileWaiting(); }
+    std::chrono::milliseconds Now() const override { return {}; }
+    std::function<void()> whileWaiting;
+};
+
+TEST(VirtualMouseLateTest, ALateTransferWaitsWithoutTheLockAndFindsWhatChangedMeanwhile) {
+    ActingClock clock;
+    VirtualMouse mouse(clock);
+    // Locking the mouse from the waiting transfer would never return if the wait held the lock.
+    clock.whileWaiting = [&] {
+        mouse.SetSurfaceQuality(77);
+    };
+    mouse.AnswerLate(std::chrono::milliseconds(100), 1);
+    TransportError error = TransportError::None;
+    ASSERT_TRUE(mouse.SetFeature(CommandRequest(0x05, 1), error));
+    ASSERT_TRUE(mouse.SetFeature(CommandRequest(0x05, 2), error));
+    Bytes answer = Answer(0);
+    ASSERT_TRUE(mouse.GetFeature(answer, error));
+    EXPECT_EQ(answer, Answer(1, {77})) << "the analysis started after the wait";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "sim/SimControl.h"
 
+#include "device/LinkTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace torvik {
@@ -22,6 +24,9 @@ TEST(SimControlTest, ParsesEveryCommand) {
         {"  busy\t12 ", {Kind::Busy, 12}},
         {"fail 2 crc", {Kind::Fail, 2, 0, TransportError::Crc}},
         {"fail 1 no-device", {Kind::Fail, 1, 0, TransportError::NoDevice}},
+        {"late 5000 all", {Kind::Late, VirtualMouse::kEveryTransfer, 5000}},
+        {"late 250 3", {Kind::Late, 3, 250}},
+        {"late 0 0", {Kind::Late, 0, 0}},
         {"firmware 65535", {Kind::Firmware, 0, 65535}},
         {"status", {Kind::Status}},
         {"dump 4", {Kind::Dump, 4}},
@@ -53,6 +58,11 @@ TEST(SimControlTest, RejectsBadLinesWithAReason) {
         {"fail 1 none", "unknown error kind 'none'"},
         {"fail 1 boom", "unknown error kind 'boom'"},
         {"fail 1", "usage: fail N KIND"},
+        {"late 100", "usage: late MS N|all"},
+        {"late soon 1", "late takes a delay in milliseconds, not 'soon'"},
+        {"late -5 1", "late takes a delay in milliseconds, not '-5'"},
+        {"late 100 -1", "late takes a count or 'all', not '-1'"},
+        {"late 100 every", "late takes a count or 'all', not 'every'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -62,7 +72,8 @@ TEST(SimControlTest, RejectsBadLinesWithAReason) {
 }
 
 TEST(SimControlTest, AppliesCommandsToTheMouse) {
-    VirtualMouse mouse;
+    test::FakeClock clock;
+    VirtualMouse mouse(clock);
     const auto apply = [&](const char* line) {
         std::string error;
         const std::optional<SimControlCommand> command = ParseSimControl(SplitWords(line), error);
@@ -79,6 +90,11 @@ TEST(SimControlTest, AppliesCommandsToTheMouse) {
     TransportError error = TransportError::None;
     EXPECT_FALSE(mouse.SetFeature(std::vector<std::uint8_t>(64, 0x60), error));
     EXPECT_EQ(error, TransportError::WriteFault);
+    apply("late 1500 2");
+    for (int transfer = 0; transfer < 3; ++transfer) {
+        EXPECT_TRUE(mouse.SetFeature(std::vector<std::uint8_t>(64, 0x60), error));
+    }
+    EXPECT_EQ(clock.sleeps, test::Pauses(2, std::chrono::milliseconds(1500)));
 
     VirtualMouse::Memory memory;
     memory.images[3][0] = 0xAB;
