@@ -35,8 +35,9 @@ public:
     bool CloseDevice();
     bool deviceOpen() const;
 
-    // What the last OpenDevice found: Opened, NotFound or PermissionDenied (callers tell "no
-    // permission" apart from "not found"), and the node it concerned (empty when none).
+    // What the last OpenDevice found: Opened, NotFound, PermissionDenied or Unsupported (callers
+    // tell "no permission" and "cannot talk with it" apart from "not found"), and the node it
+    // concerned (empty when none).
     OpenStatus LastOpenStatus() const;
     std::string LastOpenNode() const;
     // What to tell the user about the last OpenDevice that gave no transport (OpenFailureText).
