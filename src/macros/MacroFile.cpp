@@ -13,6 +13,14 @@ void WriteRect(DataStream& stream, const Rect32& rect) {
     stream.WriteU32(std::uint32_t(rect.bottom));
 }
 
+bool ReadClampedRect(DataStream& stream, Rect32& rect) {
+    if (!stream.ReadRect(rect))
+        return false;
+    for (std::int32_t* value : {&rect.left, &rect.top, &rect.right, &rect.bottom})
+        *value = std::clamp(*value, -kMaxMacroCoordinate, kMaxMacroCoordinate);
+    return true;
+}
+
 // Called only with a whole record left, so every read succeeds.
 CEventItem ReadEventRecord(DataStream& stream) {
     CEventItem item;
@@ -20,7 +28,7 @@ CEventItem ReadEventRecord(DataStream& stream) {
     stream.ReadU16(item.code);
     stream.ReadU8(item.state);
     stream.ReadI32(item.delay);
-    stream.ReadRect(item.rect);
+    ReadClampedRect(stream, item.rect);
     stream.ReadI32(item.selected);
     stream.ReadU32(item.serial);
     return item;
@@ -51,7 +59,7 @@ bool ReadMacroFile(DataStream& stream, CMacro& macro) {
     macro.events.clear();
     std::int32_t count = 0;
     if (!stream.ReadString(macro.name) || !stream.ReadI32(macro.id) ||
-        !stream.ReadRect(macro.viewRect) || !stream.ReadI32(count))
+        !ReadClampedRect(stream, macro.viewRect) || !stream.ReadI32(count))
         return false;
     if (count <= 0)
         return true;

@@ -18,11 +18,17 @@ inline constexpr const char* kMacroFileExtension = ".macro";
 inline constexpr std::int32_t kEventRecordSize = 32;
 static_assert(1 + 2 + 1 + 4 + sizeof(Rect32) + 4 + 4 == kEventRecordSize);
 
+// Rectangles are editor pixels. Read back, each of their values is held to within this distance of
+// the origin: far beyond any row of a real macro, and small enough that the layout and scrolling
+// sums on them cannot overflow a damaged file's values.
+inline constexpr std::int32_t kMaxMacroCoordinate = 1 << 24;
+
 DataStream WriteMacroFile(const CMacro& macro);
 
 // Clears the macro's events, then reads name, id, viewRect and the events into it. A count of 0
 // or less means no events; otherwise records are read while whole ones remain, so a file cut
 // short keeps the events it fully holds and a huge count costs no more than the data present.
+// The viewRect and every row's rect are clamped to +-kMaxMacroCoordinate.
 // False when the data ends before the event count: the file is not a macro then.
 bool ReadMacroFile(DataStream& stream, CMacro& macro);
 

@@ -90,7 +90,7 @@ TEST(MacroFile, RoundTripKeepsEveryFieldInOrder) {
     macro.events = {Event(65, 0, 0, 9), Event(65, 1, 250, 2), Event(151, 7, -1, 0xFFFFFFFF)};
     macro.events[1].selected = 1;
     macro.events[2].kind = 0xFF;
-    macro.events[2].rect = {INT32_MIN, -1, INT32_MAX, 0};
+    macro.events[2].rect = {-kMaxMacroCoordinate, -90000, kMaxMacroCoordinate, 0};
     DataStream stream = WriteMacroFile(macro);
 
     CMacro loaded;
@@ -99,6 +99,33 @@ TEST(MacroFile, RoundTripKeepsEveryFieldInOrder) {
     EXPECT_EQ(loaded.id, macro.id);
     EXPECT_EQ(loaded.viewRect, macro.viewRect);
     EXPECT_EQ(loaded.events, macro.events);
+}
+
+// Damaged values are held where the rows' sums on them stay defined: deleting a row moves the
+// later ones up a row, laying out subtracts the margin from the view's right edge.
+TEST(MacroFile, DamagedRectanglesAreClampedSoTheRowsStillMove) {
+    CMacro damaged = Macro(u"Bad", 16, {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX});
+    damaged.events = {Event(1, 0, 0, 1), Event(2, 0, 0, 2), Event(3, 0, 0, 3)};
+    damaged.events[0].selected = 1;
+    damaged.events[1].rect = {INT32_MAX, INT32_MIN, INT32_MIN + 17, INT32_MIN};
+    damaged.events[2].rect = {kMaxMacroCoordinate, -kMaxMacroCoordinate - 1, 7, INT32_MAX};
+    DataStream stream = WriteMacroFile(damaged);
+
+    CMacro loaded;
+    ASSERT_TRUE(ReadMacroFile(stream, loaded));
+    constexpr std::int32_t kMax = kMaxMacroCoordinate;
+    EXPECT_EQ(loaded.viewRect, (Rect32{-kMax, kMax, -kMax, kMax}));
+    ASSERT_EQ(loaded.events.size(), 3u);
+    EXPECT_EQ(loaded.events[0].rect, damaged.events[0].rect) << "a sound row is kept";
+    EXPECT_EQ(loaded.events[1].rect, (Rect32{kMax, -kMax, -kMax, -kMax}));
+    EXPECT_EQ(loaded.events[2].rect, (Rect32{kMax, -kMax, 7, kMax}));
+
+    DeleteSelectedEvent(loaded);
+    EXPECT_EQ(loaded.events[0].rect, (Rect32{kMax, -kMax - kRowHeight, -kMax, -kMax - kRowHeight}));
+    EXPECT_EQ(loaded.events[1].rect, (Rect32{kMax, -kMax - kRowHeight, 7, kMax - kRowHeight}));
+    LayoutRows(loaded);
+    EXPECT_EQ(loaded.events[1].rect, RowRect(loaded.viewRect, 1));
+    EXPECT_EQ(loaded.events[1].rect.right, -kMax - kRowRightMargin);
 }
 
 TEST(MacroFile, HostileDataReadsOnlyWhatIsThere) {
