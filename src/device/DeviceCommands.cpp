@@ -5,7 +5,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 
 namespace torvik {
 
@@ -132,9 +131,11 @@ bool IsFirmwareOutOfDate(std::uint16_t version) {
 }
 
 std::string FirmwareVersionText(std::uint16_t version) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.2f", version / 100.0);
-    return text;
+    // Whole and hundredths apart, in integers: a formatted double would take the decimal comma of
+    // the user's locale, which the GUI sets ("3,93" in German).
+    const int hundredths = version % 100;
+    return std::to_string(version / 100) + '.' + char('0' + hundredths / 10) +
+           char('0' + hundredths % 10);
 }
 
 int SurfaceQualityLevel(std::uint8_t quality) {

@@ -50,7 +50,7 @@ std::uint8_t WriteProfileImage(DeviceLink& link, const Profile& profile, std::ui
 
 // Only meaningful when ReadDeviceInfo returned Done; callers carry on when it failed.
 bool IsFirmwareOutOfDate(std::uint16_t version);
-// The version as shown to the user: 393 -> "3.93".
+// The version as shown to the user, with a point whatever the locale: 393 -> "3.93".
 std::string FirmwareVersionText(std::uint16_t version);
 // The level 0..10 of the quality gauge for a raw surface-analysis number.
 int SurfaceQualityLevel(std::uint8_t quality);

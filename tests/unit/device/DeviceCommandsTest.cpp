@@ -3,7 +3,11 @@
 #include "ImageTestSupport.h"
 #include "LinkTestSupport.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace torvik::test {
 namespace {
@@ -194,6 +198,57 @@ TEST(FirmwareVersionTest, OutOfDateAndText) {
         SCOPED_TRACE(c.version);
         EXPECT_EQ(IsFirmwareOutOfDate(c.version), c.outOfDate);
         EXPECT_EQ(FirmwareVersionText(c.version), c.text);
+    }
+}
+
+// A decimal comma for the C++ streams, as a German locale has it.
+class CommaDecimalPoint : public std::numpunct<char> {
+protected:
+    char do_decimal_point() const override { return ','; }
+};
+
+// Puts a decimal-comma locale in force while it lives: for the C++ streams always, for the C
+// library when the system has such a locale.
+class CommaLocale {
+public:
+    CommaLocale()
+        : previousC_(std::setlocale(LC_NUMERIC, nullptr)),
+          previousCpp_(
+              std::locale::global(std::locale(std::locale::classic(), new CommaDecimalPoint))) {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8",
+                                 "ru_RU.UTF-8", "ru_RU.utf8"}) {
+            if (std::setlocale(LC_NUMERIC, name) != nullptr &&
+                std::string(std::localeconv()->decimal_point) == ",") {
+                inC_ = true;
+                return;
+            }
+        }
+    }
+    ~CommaLocale() {
+        std::locale::global(previousCpp_);
+        std::setlocale(LC_NUMERIC, previousC_.c_str());
+    }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    bool InC() const { return inC_; }
+
+private:
+    std::string previousC_;
+    std::locale previousCpp_;
+    bool inC_ = false;
+};
+
+// The GUI runs under the user's locale, which may write numbers with a decimal comma.
+TEST(FirmwareVersionTest, TextKeepsItsPointUnderACommaLocale) {
+    const CommaLocale comma;
+    std::ostringstream formatted;
+    formatted << std::fixed << std::setprecision(2) << 3.93;
+    ASSERT_EQ(formatted.str(), "3,93") << "the comma is in force for the streams";
+
+    for (const auto& [version, text] :
+         {std::pair<std::uint16_t, const char*>{393, "3.93"}, {5, "0.05"}, {65535, "655.35"}}) {
+        EXPECT_EQ(FirmwareVersionText(version), text)
+            << (comma.InC() ? "C library and streams" : "streams only; no C comma locale here");
     }
 }
 
