@@ -20,6 +20,9 @@ constexpr const char* kOverMacroEventLimit =
     "\"%1\" was not written to the mouse: its macros hold %2 events, the mouse takes at most %3.";
 // %1 the profile's name.
 constexpr const char* kTransferFailed = "\"%1\" was not written to the mouse: the transfer failed.";
+// %1 the profile's name, %2 the macro's name, %3 the events the mouse keeps of it, %4 its events.
+constexpr const char* kMacroCut =
+    "\"%1\" was written to the mouse with its macro \"%2\" cut to its first %3 of %4 events.";
 
 } // namespace
 
@@ -27,12 +30,20 @@ QString UnwrittenProfilesText(const std::vector<UnwrittenProfile>& profiles) {
     QStringList lines;
     for (const UnwrittenProfile& profile : profiles) {
         const QString name = QString::fromStdU16String(profile.name);
-        lines.push_back(profile.status == CommandStatus::Rejected
-                            ? QString(kOverMacroEventLimit)
-                                  .arg(name)
-                                  .arg(profile.macroEvents)
-                                  .arg(kMaxSentMacroEvents)
-                            : QString(kTransferFailed).arg(name));
+        if (profile.status == CommandStatus::Rejected) {
+            lines.push_back(QString(kOverMacroEventLimit)
+                                .arg(name)
+                                .arg(profile.macroEvents)
+                                .arg(kMaxSentMacroEvents));
+        } else if (profile.status == CommandStatus::Failed) {
+            lines.push_back(QString(kTransferFailed).arg(name));
+        }
+        for (const CutMacro& macro : profile.cutMacros) {
+            lines.push_back(QString(kMacroCut)
+                                .arg(name, QString::fromStdU16String(macro.name))
+                                .arg(kMaxEventsPerMacro)
+                                .arg(macro.events));
+        }
     }
     return lines.join('\n');
 }
@@ -108,13 +119,16 @@ ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot)
         return {.notFoundText = OpenFailureMessage(link, kMouseNotFound), .unwritten = {}};
     }
     // A profile the mouse refuses (too many macro events) or whose upload fails keeps its old
-    // image in the mouse; the others are still written.
+    // image in the mouse; the others are still written, a macro of more than 128 events cut.
     Outcome outcome;
     for (const Profile& profile : snapshot.profiles) {
         const std::uint8_t status = WriteProfileImage(link, profile, profile.slot);
-        if (status != CommandStatus::Done) {
-            const int events = status == CommandStatus::Rejected ? SentMacroEventCount(profile) : 0;
-            outcome.unwritten.push_back({profile.name, status, events});
+        if (status == CommandStatus::Rejected) {
+            outcome.unwritten.push_back({profile.name, status, HeldMacroEventCount(profile), {}});
+        } else if (status == CommandStatus::Failed) {
+            outcome.unwritten.push_back({profile.name, status, 0, {}});
+        } else if (std::vector<CutMacro> cut = CutMacros(profile); !cut.empty()) {
+            outcome.unwritten.push_back({profile.name, status, 0, std::move(cut)});
         }
     }
     // A mouse that no longer answers the selection is gone: "not found" alone says that this

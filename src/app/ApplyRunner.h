@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/ConfigImage.h"
 #include "macros/MacroSet.h"
 #include "profiles/PointerSettings.h"
 #include "profiles/Profile.h"
@@ -33,14 +34,17 @@ struct ApplySnapshot {
     MacroSet macros;
 };
 
-// A profile an Apply left out of the mouse, and why.
+// A profile an Apply left out of the mouse, and why; or one written with macros cut short.
 struct UnwrittenProfile {
     std::u16string name;
-    std::uint8_t status = 0; // CommandStatus::Rejected or CommandStatus::Failed
-    int macroEvents = 0;     // the macro events its image would carry (Rejected only)
+    // CommandStatus::Rejected or CommandStatus::Failed; Done when it was written with cutMacros.
+    std::uint8_t status = 0;
+    int macroEvents = 0;             // the events its macros hold (Rejected only)
+    std::vector<CutMacro> cutMacros; // the macros the mouse got only part of (Done only)
 };
 
-// The warning that names every unwritten profile, one line each, in the order given.
+// The warning that names every unwritten profile, one line each, and every macro cut short, in
+// the order given.
 QString UnwrittenProfilesText(const std::vector<UnwrittenProfile>& profiles);
 
 // Runs Apply on the device thread: desktop pointer settings, the five profile files, the macros,
@@ -53,7 +57,7 @@ public:
         // could not be opened).
         std::function<void(const QString& text)> mouseNotFound;
         std::function<void(bool busy)> busyChanged; // the first Apply starts / the last ends
-        // Some profiles were not written though the mouse answered to the end.
+        // Some profiles were not written, or had macros cut, though the mouse answered to the end.
         std::function<void(const std::vector<UnwrittenProfile>&)> profilesNotWritten;
     };
 

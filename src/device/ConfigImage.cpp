@@ -41,19 +41,25 @@ private:
     ConfigImage& image_;
 };
 
-// The events a macro button sends: the first 128 of its macro copy, and none when the copy is
-// of another macro than the one the binding names.
-std::span<const CMacroEvent> SentMacroEvents(const Profile& profile, const ButtonBinding& binding) {
+// The macro copy a macro button sends; none when the copy is of another macro than the one the
+// binding names.
+const ProfileMacro* SentMacro(const Profile& profile, const ButtonBinding& binding) {
     if (binding.function != ButtonFunction::Macro || binding.index >= profile.macros.size()) {
-        return {};
+        return nullptr;
     }
     const ProfileMacro& macro = profile.macros[binding.index];
-    if (macro.id != binding.param) {
+    return macro.id == binding.param ? &macro : nullptr;
+}
+
+// The events a macro button sends: the first 128 of its macro copy.
+std::span<const CMacroEvent> SentMacroEvents(const Profile& profile, const ButtonBinding& binding) {
+    const ProfileMacro* macro = SentMacro(profile, binding);
+    if (macro == nullptr) {
         return {};
     }
     const std::size_t count =
-        std::min(macro.events.size(), static_cast<std::size_t>(kMaxEventsPerMacro));
-    return std::span(macro.events).first(count);
+        std::min(macro->events.size(), static_cast<std::size_t>(kMaxEventsPerMacro));
+    return std::span(macro->events).first(count);
 }
 
 struct DeviceFunction {
@@ -182,6 +188,28 @@ int SentMacroEventCount(const Profile& profile) {
         count += static_cast<int>(SentMacroEvents(profile, profile.buttons[k]).size());
     }
     return count;
+}
+
+int HeldMacroEventCount(const Profile& profile) {
+    int count = 0;
+    for (int k = 0; k < kMouseButtonCount; ++k) {
+        if (const ProfileMacro* macro = SentMacro(profile, profile.buttons[k])) {
+            count += static_cast<int>(macro->events.size());
+        }
+    }
+    return count;
+}
+
+std::vector<CutMacro> CutMacros(const Profile& profile) {
+    std::vector<CutMacro> cut;
+    for (int k = 0; k < kMouseButtonCount; ++k) {
+        const ProfileMacro* macro = SentMacro(profile, profile.buttons[k]);
+        if (macro != nullptr &&
+            macro->events.size() > static_cast<std::size_t>(kMaxEventsPerMacro)) {
+            cut.push_back({macro->name, static_cast<int>(macro->events.size())});
+        }
+    }
+    return cut;
 }
 
 bool ExceedsMacroEventLimit(const Profile& profile) {

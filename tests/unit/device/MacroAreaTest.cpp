@@ -125,28 +125,42 @@ TEST(MacroAreaTest, MacroWithoutReleaseIsMarked) {
     }
 }
 
+// The limit goes by what is sent; the user is told what the macros hold and which were cut.
 TEST(MacroAreaTest, EventLimit) {
     struct Case {
         std::vector<int> eventsPerButton;
         int sent;
         bool exceeds;
+        int held;
+        std::vector<CutMacro> cut;
     };
     const Case cases[] = {
-        {{}, 0, false},
-        {{28, 28, 28, 28, 28, 28}, 168, true},
-        {{28, 28, 28, 28, 28, 24}, 164, false},
-        {{128, 36}, 164, false},
-        {{128, 37}, 165, true},
-        {{200}, 128, false},
-        {{200, 200, 200, 200, 200, 200}, 768, true},
+        {{}, 0, false, 0, {}},
+        {{28, 28, 28, 28, 28, 28}, 168, true, 168, {}},
+        {{28, 28, 28, 28, 28, 24}, 164, false, 164, {}},
+        {{128, 36}, 164, false, 164, {}},
+        {{128, 37}, 165, true, 165, {}},
+        {{129}, 128, false, 129, {{u"m1", 129}}},
+        {{200}, 128, false, 200, {{u"m1", 200}}},
+        {{36, 200}, 164, false, 236, {{u"m2", 200}}},
+        {{200, 42}, 170, true, 242, {{u"m1", 200}}},
+        {{200, 200, 200, 200, 200, 200},
+         768,
+         true,
+         1200,
+         {{u"m1", 200}, {u"m2", 200}, {u"m3", 200}, {u"m4", 200}, {u"m5", 200}, {u"m6", 200}}},
     };
     for (const Case& c : cases) {
         Profile profile;
         for (std::size_t k = 0; k < c.eventsPerButton.size(); ++k) {
             BindMacro(profile, static_cast<int>(k), c.eventsPerButton[k]);
+            profile.macros[k].name = u"m" + std::u16string(1, char16_t(u'1' + k));
         }
+        SCOPED_TRACE(testing::PrintToString(c.eventsPerButton));
         EXPECT_EQ(SentMacroEventCount(profile), c.sent);
         EXPECT_EQ(ExceedsMacroEventLimit(profile), c.exceeds);
+        EXPECT_EQ(HeldMacroEventCount(profile), c.held);
+        EXPECT_EQ(CutMacros(profile), c.cut);
     }
 }
 
@@ -158,7 +172,10 @@ TEST(MacroAreaTest, UnsentMacrosDoNotCount) {
     profile.buttons[1].function = ButtonFunction::Forward; // the copy stays behind
     BindMacro(profile, 6, 100);                            // binding 6 is never sent
     profile.buttons[2] = {9, ButtonFunction::Macro, 0, 2}; // index outside the copies
+    profile.macros[0].events.resize(200);                  // held by the copy, still not sent
     EXPECT_EQ(SentMacroEventCount(profile), 0);
+    EXPECT_EQ(HeldMacroEventCount(profile), 0);
+    EXPECT_TRUE(CutMacros(profile).empty());
     EXPECT_FALSE(ExceedsMacroEventLimit(profile));
 }
 

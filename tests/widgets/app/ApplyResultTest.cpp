@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
             .failingSlot = 1,
             .written = {true, false, true, true, true},
             .warnings = {"\"Profile2\" was not written to the mouse: the transfer failed."}},
-        // A macro counts with the 128 events the mouse keeps of it.
+        // The limit counts the 128 events the mouse would keep of the first macro (168); the
+        // message what the user has.
         ApplyResultCase{
             .name = "BothInOneMessage",
             .heavyProfile = 4,
@@ -134,8 +135,14 @@ INSTANTIATE_TEST_SUITE_P(
             .failingSlot = 1,
             .written = {true, false, true, true, false},
             .warnings = {"\"Profile2\" was not written to the mouse: the transfer failed.\n"
-                         "\"Profile5\" was not written to the mouse: its macros hold 168 events, "
+                         "\"Profile5\" was not written to the mouse: its macros hold 240 events, "
                          "the mouse takes at most 164."}},
+        ApplyResultCase{.name = "MacroCutTo128",
+                        .heavyProfile = 2,
+                        .heavyMacros = {200, 36},
+                        .written = kAll,
+                        .warnings = {"\"Profile3\" was written to the mouse with its macro "
+                                     "\"Burst\" cut to its first 128 of 200 events."}},
         ApplyResultCase{.name = "MouseAbsent",
                         .heavyProfile = 2,
                         .heavyMacros = {100, 70},
