@@ -20,6 +20,19 @@ std::optional<DeviceEvent> DeviceEventFromUevent(const char* action, const char*
     return std::nullopt;
 }
 
+std::vector<DeviceEvent> DrainUevents(const std::function<std::optional<Uevent>()>& next) {
+    std::vector<DeviceEvent> events;
+    // One wake-up may stand for several queued events (a replug is a remove and an add).
+    while (const std::optional<Uevent> uevent = next()) {
+        if (auto event =
+                DeviceEventFromUevent(uevent->action ? uevent->action->c_str() : nullptr,
+                                      uevent->devpath ? uevent->devpath->c_str() : nullptr)) {
+            events.push_back(std::move(*event));
+        }
+    }
+    return events;
+}
+
 UdevWatcher::UdevWatcher() : udev_(udev_new()) {
     if (udev_ == nullptr) {
         return;
@@ -54,19 +67,22 @@ int UdevWatcher::FileDescriptor() const {
 }
 
 std::vector<DeviceEvent> UdevWatcher::Drain() {
-    std::vector<DeviceEvent> events;
     if (monitor_ == nullptr) {
-        return events;
+        return {};
     }
-    // One wake-up may stand for several queued events (a replug is a remove and an add).
-    while (udev_device* device = udev_monitor_receive_device(monitor_)) {
-        if (auto event = DeviceEventFromUevent(udev_device_get_action(device),
-                                               udev_device_get_devpath(device))) {
-            events.push_back(std::move(*event));
+    return DrainUevents([this]() -> std::optional<Uevent> {
+        udev_device* device = udev_monitor_receive_device(monitor_);
+        if (device == nullptr) {
+            return std::nullopt;
         }
+        const auto field = [](const char* value) {
+            return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+        };
+        Uevent uevent{field(udev_device_get_action(device)),
+                      field(udev_device_get_devpath(device))};
         udev_device_unref(device);
-    }
-    return events;
+        return uevent;
+    });
 }
 
 } // namespace torvik

@@ -2,8 +2,10 @@
 
 #include "platform/DeviceWatcher.h"
 
+#include <functional>
 #include <optional>
-#include <string_view>
+#include <string>
+#include <vector>
 
 struct udev;
 struct udev_monitor;
@@ -36,5 +38,15 @@ private:
 // The event for a uevent's action and devpath: "add" is an arrival, "remove" a removal; other
 // actions ("change", "bind", ...) and missing fields give none.
 std::optional<DeviceEvent> DeviceEventFromUevent(const char* action, const char* devpath);
+
+// One message read from the monitor; either field may be missing.
+struct Uevent {
+    std::optional<std::string> action;
+    std::optional<std::string> devpath;
+};
+
+// Reads messages with next until it has none left (the socket is empty) and keeps the arrivals
+// and removals among them, in order.
+std::vector<DeviceEvent> DrainUevents(const std::function<std::optional<Uevent>()>& next);
 
 } // namespace torvik

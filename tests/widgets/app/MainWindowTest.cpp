@@ -6,14 +6,17 @@
 #include "device/DeviceCommands.h"
 #include "device/Reports.h"
 #include "pages/CMacroSettingsDlg.h"
+#include "pages/CSensorDlg.h"
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
 #include "platform/services/FileDialogs.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
+#include "skin/Skin.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixMenu.h"
 #include "skin/lists/CVixEdit.h"
+#include "skin/lists/CVixStatic.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -102,6 +105,33 @@ TEST_F(MainWindowTest, ProfileButtonStoresIntoTheShownProfileAndLoadsTheChosenOn
     EXPECT_TRUE(main.ProfileButton(3)->IsSelected());
     EXPECT_FALSE(main.ProfileButton(0)->IsSelected());
     EXPECT_EQ(mouse.GetMemory(), VirtualMouse::Memory{}) << "nothing is sent on a switch";
+}
+
+// A load sets the sensor page's separate switch without a click; the window's re-skin request
+// after it brings the step columns to the switch's mode.
+TEST_F(MainWindowTest, ProfileSwitchShowsTheStepColumnsOfItsMode) {
+    Profile separate = CreateProfileRecord(1, ProfileFolder());
+    separate.separateXY = 1;
+    ASSERT_TRUE(SaveProfile(separate, separate.filePath));
+    realPages = true;
+    TestMainWindow& main = Open();
+    main.ShowPage(CRavoDlg::SensorPage);
+    const PageDialog* sensor = main.Pages().PageAt(CRavoDlg::SensorPage);
+    const auto* stepX = dynamic_cast<CVixStatic*>(FindControl(sensor, CSensorDlg::kStepXIds[0]));
+    const auto* column = dynamic_cast<CVixStatic*>(FindControl(sensor, CSensorDlg::kColumnIds[0]));
+    ASSERT_NE(stepX, nullptr);
+    ASSERT_NE(column, nullptr);
+
+    for (const int shown : {1, 0}) {
+        SCOPED_TRACE(shown);
+        SendCommand(&main, CRavoDlg::kFirstProfileButtonId + shown);
+        const bool separateRows = shown == 1;
+        EXPECT_EQ(stepX->isVisible(), separateRows);
+        EXPECT_EQ(column->BackgroundImage(),
+                  Skin::Instance().SkinPicture(
+                      SkinFamily::SensorPage, separateRows ? SkinState::Pressed : SkinState::Normal,
+                      column->geometry()));
+    }
 }
 
 TEST_F(MainWindowTest, PollFollowsTheMouseOnlyWhileInFrontAndIdle) {

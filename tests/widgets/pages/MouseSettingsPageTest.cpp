@@ -288,13 +288,17 @@ TEST_F(MouseSettingsPage, LoadShowsKeysMacrosAndKeepsWhatNoMenuCarries) {
     EXPECT_EQ(Combo(5).Caption(), "Disable Button");
     EXPECT_EQ(Functions(), (std::vector<int>{0, 13, 13, 14, 12, 15}));
 
-    // Function 32 is written back as the button shows it.
-    macros.macros.push_back({u"Gone from the list", 40, {{1, 0x20, 0, 5}}});
+    // Function 32 is written back as the button shows it. Macro 40 is in the list again: the
+    // button keeps it and its copy takes the list's events.
+    const ProfileMacro back = {u"Gone from the list", 40, {{1, 0x20, 0, 5}}};
+    macros.macros.push_back(back);
     Profile stored = profile;
     page->StoreProfile(stored);
     EXPECT_EQ(stored.buttons[4].function, ScrollDown);
     EXPECT_EQ(stored.buttons[1], profile.buttons[1]);
     EXPECT_EQ(stored.buttons[2], profile.buttons[2]);
+    EXPECT_EQ(stored.buttons[3], profile.buttons[3]);
+    EXPECT_EQ(stored.macros[3], back);
 }
 
 TEST_F(MouseSettingsPage, StoreKeepsParametersAndTheHiddenBindings) {

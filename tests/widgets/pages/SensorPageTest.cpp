@@ -8,6 +8,7 @@
 #include "pages/CSensorDlg.h"
 #include "pages/DeviceWorker.h"
 #include "popup/PopupTestSupport.h"
+#include "skin/ControlMessages.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/lists/CVixStatic.h"
@@ -18,6 +19,7 @@
 
 #include <QTest>
 #include <chrono>
+#include <map>
 #include <mutex>
 
 using namespace torvik;
@@ -120,10 +122,25 @@ protected:
     std::unique_ptr<CSensorDlg> page;
 };
 
+// Counts the system commands the page receives by wParam: a slider's reports carry its ID.
+class SliderReportCounter : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == MessageType::SysCommand) {
+            ++reports[static_cast<SysCommandMessage*>(event)->WParam()];
+        }
+        return false;
+    }
+    std::map<int, int> reports;
+};
+
 TEST_F(SensorPage, LinkedRowsFollowEachOtherWithoutALoop) {
     page->show();
+    SliderReportCounter counter;
+    page->installEventFilter(&counter);
     for (const int dragged : {CSensorDlg::kXAxisId, CSensorDlg::kYAxisId}) {
         SCOPED_TRACE(dragged);
+        counter.reports.clear();
         const Row before = Values(dragged);
         DragRight(dragged, 2);
         const Row after = Values(dragged);
@@ -133,6 +150,8 @@ TEST_F(SensorPage, LinkedRowsFollowEachOtherWithoutALoop) {
         // The follower took the values as reported, so it reports nothing back.
         const int follower =
             dragged == CSensorDlg::kXAxisId ? CSensorDlg::kYAxisId : CSensorDlg::kXAxisId;
+        EXPECT_GT(counter.reports[dragged], 0);
+        EXPECT_EQ(counter.reports[follower], 0);
         EXPECT_EQ(Axis(follower).LastNotified(2), after[1]);
         EXPECT_EQ(LabelTexts(CSensorDlg::kStepXYIds),
                   (std::vector<QString>{"3000", QString::number(after[1]), "7000"}));
@@ -326,6 +345,7 @@ TEST_P(SurfaceQuality, ACompletedAnalysisShowsTheLevel) {
     const QualityCase& c = GetParam();
     mouse.SetSurfaceQuality(c.quality);
     Analyze(false);
+    EXPECT_TRUE(ReadSent()) << "level 0 alone is also what a read never sent gives";
     EXPECT_EQ(Gauge(), c.level);
     EXPECT_EQ(Picture(), c.level);
     EXPECT_EQ(Stored().surfaceQuality, c.level);

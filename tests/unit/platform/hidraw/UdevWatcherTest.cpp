@@ -1,5 +1,6 @@
 #include "platform/hidraw/UdevWatcher.h"
 
+#include <deque>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -37,7 +38,28 @@ TEST(DeviceEventFromUevent, AddAndRemoveOnly) {
     }
 }
 
-TEST(UdevWatcher, MonitorIsNonBlockingAndDrainReturns) {
+TEST(DrainUevents, ReadsEveryQueuedMessageAndKeepsArrivalsAndRemovals) {
+    const std::string mouse = "/devices/usb1/1-2/1-2:1.1/0003:22D4:1316.0005/hidraw/hidraw3";
+    const std::string other = "/devices/usb1/1-4/1-4:1.0/0003:046D:C52B.0002/hidraw/hidraw1";
+    // One wake-up after a replug, with what else the socket may hold around it.
+    std::deque<Uevent> queued = {{"remove", mouse},     {"change", other}, {std::nullopt, mouse},
+                                 {"add", std::nullopt}, {"add", mouse},    {"bind", mouse}};
+    int reads = 0;
+    const std::vector<DeviceEvent> events = DrainUevents([&]() -> std::optional<Uevent> {
+        ++reads;
+        if (queued.empty()) {
+            return std::nullopt;
+        }
+        Uevent next = queued.front();
+        queued.pop_front();
+        return next;
+    });
+    using enum DeviceEvent::Kind;
+    EXPECT_EQ(events, (std::vector<DeviceEvent>{{Removal, mouse}, {Arrival, mouse}}));
+    EXPECT_EQ(reads, 7) << "reads until the socket is empty, and no further";
+}
+
+TEST(UdevWatcher, MonitorIsNonBlocking) {
     UdevWatcher watcher;
     const int fd = watcher.FileDescriptor();
     if (fd < 0) {
@@ -46,10 +68,8 @@ TEST(UdevWatcher, MonitorIsNonBlockingAndDrainReturns) {
     const int flags = ::fcntl(fd, F_GETFL);
     ASSERT_GE(flags, 0);
     EXPECT_NE(flags & O_NONBLOCK, 0);
-    // Without udevd (a container) the monitor stays silent; on a desktop an event may be queued.
-    for (const DeviceEvent& event : watcher.Drain()) {
-        EXPECT_FALSE(event.path.empty());
-    }
+    // Returns with the socket empty: a blocking read would hang here without udevd.
+    watcher.Drain();
 }
 
 } // namespace
