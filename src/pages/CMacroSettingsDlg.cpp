@@ -193,6 +193,7 @@ void CMacroSettingsDlg::StartRecording() {
     startRecord_->hide();
     stopRecord_->show();
     list_->FinishNameEntry();
+    editor_->CommitDelayEdit();
     editor_->SetRecording(true);
     if (!recorder_.Start(this)) {
         // Recording stays on, without keys, until "Stop Record".

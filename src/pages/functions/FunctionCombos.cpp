@@ -46,10 +46,26 @@ constexpr QRect kDefaultCommandsMenuRect(0, 0, 100, 20);
 constexpr int kMacroMenuExtraWidth = 50;
 constexpr int kMenuRowHeight = 20;
 
-// Shows the function if the button's menu offers it; otherwise the button stays as it was.
+// Shows a function the menu offers by its item's text.
 void ShowMenuFunction(CVixComboButton& combo, int function) {
     if (const MenuItem* item = combo.Menu()->FindItem(function)) {
         combo.SetCurrent(item->text, function, combo.CurrentParam());
+    }
+}
+
+// Short enough to stay whole on the button, which cuts a caption too wide for it.
+QString UnknownFunctionCaption(int function) {
+    return QString("Unknown (%1)").arg(function);
+}
+
+// A code no menu offers (the mouse's DPI shift, or one a newer program wrote) stays on the button
+// with its parameter, so that storing the page gives the profile back unchanged. Only codes up to
+// "Disable Button" are functions of the menu: above them are the group item and the macro ids.
+void ShowStoredFunction(CVixComboButton& combo, const ButtonBinding& binding) {
+    if (binding.function <= ButtonFunction::Disabled) {
+        ShowMenuFunction(combo, binding.function);
+    } else {
+        combo.SetCurrent(UnknownFunctionCaption(binding.function), binding.function, binding.param);
     }
 }
 
@@ -176,7 +192,7 @@ void FunctionCombos::Load(const Profile& profile) {
             combo.SetCurrent(QString::fromStdU16String(BoundMacroName(profile, binding)),
                              ButtonFunction::Macro, binding.param);
         } else {
-            ShowMenuFunction(combo, binding.function);
+            ShowStoredFunction(combo, binding);
         }
     }
 }

@@ -46,7 +46,8 @@ public:
     // Buttons to bindings 0..5: a macro binding takes a fresh copy of its macro, or falls back to
     // its default function when the macro is gone. Bindings 6..8 are never touched.
     void Store(Profile& profile) const;
-    // Bindings 0..5 to the buttons; a function no menu carries leaves its button as it was.
+    // Bindings 0..5 to the buttons; a function no menu carries is shown as unknown and kept, with
+    // its parameter, until the user chooses another.
     void Load(const Profile& profile);
 
 private:

@@ -27,8 +27,6 @@ constexpr int kDelayRight = 172;
 constexpr int kNamelessDelayRight = 52;
 constexpr int kMarkerWidth = 10;
 constexpr int kMarkerInset = 6;
-// The first scroll position puts the rows this much lower, close to their unscrolled places.
-constexpr int kTopPositionOffset = 20;
 
 struct MouseText {
     std::uint16_t code;
@@ -96,6 +94,13 @@ std::int32_t LeadingDelay(const QString& text) {
     return static_cast<std::int32_t>(value);
 }
 
+void MoveRows(CMacro& macro, int dy) {
+    for (CEventItem& row : macro.events) {
+        row.rect.top += dy;
+        row.rect.bottom += dy;
+    }
+}
+
 } // namespace
 
 QString MacroEventName(std::uint16_t code, std::uint8_t state) {
@@ -156,6 +161,8 @@ void CVixMacroCtrl::BuildMenu() {
 }
 
 void CVixMacroCtrl::SelectMacro(const QString& name, std::int32_t id) {
+    // An open delay entry belongs to the row it was opened on, here and now.
+    CommitDelayEdit();
     const CMacro& macro = macros_.SelectMacro(name.toStdU16String(), id);
     if (scrollBar_ != nullptr) {
         scrollBar_->SetMaximum(static_cast<int>(macro.events.size()));
@@ -165,6 +172,7 @@ void CVixMacroCtrl::SelectMacro(const QString& name, std::int32_t id) {
 }
 
 void CVixMacroCtrl::DeleteMacro(std::int32_t id) {
+    CommitDelayEdit();
     macros_.DeleteMacro(id);
     update();
 }
@@ -176,15 +184,17 @@ Rect32 CVixMacroCtrl::ClientRect() const {
 void CVixMacroCtrl::RowsOverflow(int lastIndex) {
     // Hidden by its owner, not merely on a page that is not shown: a recording goes on there.
     if (scrollBar_ != nullptr && !scrollBar_->isHidden()) {
-        scrollBar_->SetMaximum(lastIndex);
-        scrollBar_->SetPosition(lastIndex);
+        scrollBar_->SetMaximum(PositionShowing(lastIndex));
+        scrollBar_->SetPosition(PositionShowing(lastIndex));
         scrollBar_->update();
     }
 }
 
 void CVixMacroCtrl::ShowRow(int index) {
     if (scrollBar_ != nullptr) {
-        scrollBar_->SetPosition(index);
+        // A macro made in a taller editor tells of no overflow until its own view is full.
+        scrollBar_->SetMaximum(std::max(scrollBar_->Maximum(), PositionShowing(index)));
+        scrollBar_->SetPosition(PositionShowing(index));
     }
 }
 
@@ -194,20 +204,25 @@ void CVixMacroCtrl::ScrollTo(int position) {
         return;
     }
     const int count = static_cast<int>(macro->events.size());
-    const int visible = (macro->viewRect.bottom - macro->viewRect.top) / kRowHeight;
-    if (count == 0 || count < visible) {
+    if (count == 0) {
         return;
     }
-    // The last row wins over the smallest position: with as many rows as the view holds, or a view
-    // taller than this control (a macro made elsewhere), it comes before it, and std::clamp must
-    // not be given bounds in that order.
-    const int p = std::min(std::max(position, visible), count - 1);
-    const int dy = macro->viewRect.bottom - macro->events[p].rect.bottom +
-                   (p == visible ? kTopPositionOffset : 0);
-    for (CEventItem& row : macro->events) {
-        row.rect.top += dy;
-        row.rect.bottom += dy;
+    // Rows scroll within what this control shows, whatever editor the macro was made in: a view
+    // taller than this one would keep its last rows below the control.
+    const int viewBottom = height();
+    const int visible = viewBottom / kRowHeight;
+    if (count < visible) {
+        // Every row fits: they go back to their unscrolled places, also when rows were deleted
+        // from a view scrolled down.
+        MoveRows(*macro, kRowTopMargin - macro->events.front().rect.top);
+        return;
     }
+    // Position p ends row p - 1 at the bottom of the view: the smallest position, the number of
+    // rows the view holds, shows the first rows, and the event count shows the last. With as many
+    // rows as the view holds the last row comes first (std::clamp must not be given bounds in
+    // that order).
+    const int bottomRow = std::min(std::max(position - 1, visible - 1), count - 1);
+    MoveRows(*macro, viewBottom - macro->events[bottomRow].rect.bottom);
 }
 
 bool CVixMacroCtrl::OnSysCommand(int wParam, qintptr lParam) {
@@ -233,6 +248,9 @@ bool CVixMacroCtrl::OnSysCommand(int wParam, qintptr lParam) {
 }
 
 void CVixMacroCtrl::RunCommand(int item) {
+    // Every command may move the selection or the rows: an open delay entry goes to its own row
+    // first.
+    CommitDelayEdit();
     CMacro* macro = CurrentMacro();
     if (item == RecordAfter) {
         // Asked for even without a macro: the page records nothing then.

@@ -52,8 +52,10 @@ public:
     CVixScrollCtrl* ScrollBar() const { return scrollBar_; }
     CVixEdit* DelayEdit() const { return delayEdit_; }
 
-    // Makes the macro current (creating it when the id is new) and scrolls to its top.
+    // Makes the macro current (creating it when the id is new) and scrolls to its top. An open
+    // delay entry is finished first, into the row it was opened on.
     void SelectMacro(const QString& name, std::int32_t id);
+    // Finishes an open delay entry, then deletes the macro.
     void DeleteMacro(std::int32_t id);
 
     InsertMode CurrentInsertMode() const { return insertMode_; }
@@ -62,9 +64,11 @@ public:
     void SetRecording(bool recording) { recording_ = recording; }
 
     // When the delay entry is open: a typed number becomes the selected event's delay, and the
-    // entry closes. False when it was not open.
+    // entry closes. False when it was not open. The entry is finished before anything can move the
+    // selection (a menu command, another macro, a recording), so the selected row is still the one
+    // it was opened on.
     bool CommitDelayEdit();
-    // Runs a context menu command as if it had been chosen.
+    // Runs a context menu command as if it had been chosen, after finishing an open delay entry.
     void RunCommand(int item);
 
     // MacroOwner
@@ -84,6 +88,9 @@ protected:
 private:
     void BuildMenu();
     void ScrollTo(int position);
+    // The scroll position that ends row index at the bottom of the view, or shows the first rows
+    // when it is one of them.
+    static int PositionShowing(int index) { return index + 1; }
     void SelectRowAt(QPoint point);
     void OpenDelayEdit();
     void Insert(std::uint8_t kind, std::uint16_t code, std::uint8_t state);

@@ -5,24 +5,15 @@
 
 namespace torvik {
 
-namespace {
-
-// The last key message that was not a repeat, kept for the whole run: a Shift released after
-// one recording stopped does not come back as a press at the start of the next.
-struct LastKey {
-    int code = 0;
-    bool released = false;
-};
-LastKey lastKey;
-
-} // namespace
-
 MacroRecorder::MacroRecorder(TickSource ticks) : ticks_(std::move(ticks)) {}
 
 MacroRecorder::~MacroRecorder() = default;
 
 bool MacroRecorder::Start(QObject* target) {
     lastTick_ = static_cast<std::uint32_t>(ticks_());
+    // Each recording starts afresh: a key whose release came after the last "Stop Record" is
+    // pressed anew, not taken for a repeat.
+    lastKey_.reset();
     hook_ = Hooks().InstallKeyboardHook(KeyEventPoster(target));
     return hook_ != nullptr;
 }
@@ -37,10 +28,11 @@ std::optional<CMacroEvent> MacroRecorder::OnKey(int virtualKey, bool released, b
     // Unsigned arithmetic: the tick count may wrap while recording.
     const std::uint32_t delta = recordDelay ? now - lastTick_ : 0;
     lastTick_ = now;
-    if (lastKey.code == virtualKey && lastKey.released == released) {
+    const KeyMessage key{virtualKey, released};
+    if (lastKey_ == key) {
         return std::nullopt;
     }
-    lastKey = {virtualKey, released};
+    lastKey_ = key;
     if (released && recordHold) {
         return std::nullopt;
     }

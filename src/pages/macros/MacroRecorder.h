@@ -31,8 +31,16 @@ public:
                                      bool recordHold);
 
 private:
+    struct KeyMessage {
+        int virtualKey = 0;
+        bool released = false;
+        bool operator==(const KeyMessage&) const = default;
+    };
+
     TickSource ticks_;
     std::uint32_t lastTick_ = 0;
+    // The last key message of this recording that was not a repeat.
+    std::optional<KeyMessage> lastKey_;
     std::unique_ptr<InputHookHandle> hook_;
 };
 

@@ -225,20 +225,84 @@ INSTANTIATE_TEST_SUITE_P(
                   {Down(kA, 12), Up(kA, 40)}}),
     CaseName());
 
+enum class WhileOpen { OtherMacroChosen, ItsRowDeleted, RowInsertedAfterIt, RecordedAfterIt };
+
+struct OpenDelayCase : NamedCase {
+    WhileOpen action;
+    std::vector<CMacroEvent> rows; // of the macro the entry was opened in, afterwards
+};
+
+class OpenDelayEntry : public EditorPage, public testing::WithParamInterface<OpenDelayCase> {};
+
+// 250 is typed into the entry of the first row of "Rec"; the user then does something else
+// before pressing Enter. No other row, of that macro or of another, takes the number.
+TEST_P(OpenDelayEntry, BelongsToTheRowItWasOpenedOn) {
+    const OpenDelayCase& c = GetParam();
+    const std::vector<CMacroEvent> otherRows{Down(kB, 40), Up(kB, 40)}; // its last one selected
+    SaveMacroFiles({{u"Other", 16, otherRows}, {u"Rec", 17, {Down(kA, 40), Up(kA, 40)}}});
+    Open();
+    const CMacro& rec = *Editor().CurrentMacro();
+    ASSERT_EQ(rec.id, 17);
+    Select(rec, 0);
+    Choose(CVixMacroCtrl::EditDelay);
+    CVixEdit* edit = Editor().DelayEdit();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "250");
+
+    switch (c.action) {
+    case WhileOpen::OtherMacroChosen:
+        ClickRow(page->List(), page->List().Rows().front().rect);
+        ASSERT_EQ(Editor().CurrentMacro()->id, 16);
+        break;
+    case WhileOpen::ItsRowDeleted:
+        Choose(CVixMacroCtrl::DeleteEvent);
+        break;
+    case WhileOpen::RowInsertedAfterIt:
+        Choose(8); // "Left button", "Down"
+        break;
+    case WhileOpen::RecordedAfterIt:
+        Choose(CVixMacroCtrl::RecordAfter);
+        Type({{kB, kDown}, {kB, kUp}});
+        ClickStop();
+        break;
+    }
+    EXPECT_FALSE(edit->isVisible());
+    QWidget* focus = page->focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : page.get(), Qt::Key_Return);
+
+    EXPECT_EQ(EventsOf(page->Macros().FindMacro(17)), c.rows);
+    EXPECT_EQ(EventsOf(page->Macros().FindMacro(16)), otherRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, OpenDelayEntry,
+    testing::Values(
+        OpenDelayCase{
+            {"OtherMacroChosen"}, WhileOpen::OtherMacroChosen, {Down(kA, 250), Up(kA, 40)}},
+        OpenDelayCase{{"ItsRowDeleted"}, WhileOpen::ItsRowDeleted, {Up(kA, 40)}},
+        OpenDelayCase{{"RowInsertedAfterIt"},
+                      WhileOpen::RowInsertedAfterIt,
+                      {Down(kA, 250), Button(MouseCode::Left, EventState::Press), Up(kA, 40)}},
+        OpenDelayCase{{"RecordedAfterIt"},
+                      WhileOpen::RecordedAfterIt,
+                      {Down(kA, 250), Down(kB), Up(kB), Up(kA, 40)}}),
+    CaseName());
+
 struct ScrollCase : NamedCase {
     int rows;
     int viewBottom; // of the editor the macro was made in; the page's ends at 199
     bool recorded;  // else saved and shown when the page opens
-    int lastBottom; // where the last row ends then
+    int deleted;    // rows deleted after scrolling to the end, from the middle of the view
 };
 
 class Scrolling : public EditorPage, public testing::WithParamInterface<ScrollCase> {};
 
-// Rows are 18 px from 5 down; the editor shows 11. The last row ends at the view's bottom, or
-// 20 px below it at the smallest scroll position.
-TEST_P(Scrolling, TheLastRowEndsAtTheBottomOfTheView) {
+// Rows are 18 px from 5 down; the editor shows 11. Whatever the count, every row is whole in the
+// editor at one scroll position or another, and the rows stay one below the other. Right after
+// opening the first row is in view, right after recording the last one.
+TEST_P(Scrolling, EveryRowCanBeScrolledIntoView) {
     const ScrollCase& c = GetParam();
-    const CMacro* macro = nullptr;
+    CMacro* macro = nullptr;
     if (c.recorded) {
         macro = &OpenWithRows({});
         ClickStart();
@@ -257,18 +321,48 @@ TEST_P(Scrolling, TheLastRowEndsAtTheBottomOfTheView) {
     }
     ASSERT_NE(macro, nullptr);
     ASSERT_EQ(macro->events.size(), std::size_t(c.rows));
-    EXPECT_EQ(macro->events.back().rect.bottom, c.lastBottom);
-    EXPECT_EQ(macro->events.front().rect.bottom, c.lastBottom - 18 * (c.rows - 1));
+    const auto inView = [this](const CEventItem& row) {
+        return row.rect.top >= 0 && row.rect.bottom <= Editor().height();
+    };
+    EXPECT_TRUE(inView(c.recorded ? macro->events.back() : macro->events.front()));
+
+    CVixScrollCtrl& bar = *Editor().ScrollBar();
+    if (c.deleted > 0) {
+        bar.SetPosition(bar.Maximum());
+        // The rows below it move up one by one; the view does not move.
+        Select(*macro, c.rows - c.deleted - 1);
+        for (int row = 0; row < c.deleted; ++row) {
+            Choose(CVixMacroCtrl::DeleteEvent);
+        }
+        ASSERT_EQ(macro->events.size(), std::size_t(c.rows - c.deleted));
+    }
+    // The rows as they are, then at every position the bar offers.
+    std::vector<bool> seen(macro->events.size(), false);
+    const auto look = [&] {
+        for (std::size_t row = 0; row < macro->events.size(); ++row) {
+            seen[row] = seen[row] || inView(macro->events[row]);
+            EXPECT_EQ(macro->events[row].rect.top, macro->events.front().rect.top + 18 * int(row));
+        }
+    };
+    look();
+    for (int position = bar.Minimum(); position <= bar.Maximum(); ++position) {
+        bar.SetPosition(position);
+        look();
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0)
+        << "a row never in view: "
+        << std::distance(seen.begin(), std::find(seen.begin(), seen.end(), false));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, Scrolling,
-                         testing::Values(ScrollCase{{"FewerThanTheViewHolds"}, 5, 199, false, 95},
-                                         ScrollCase{{"AsManyAsTheViewHolds"}, 11, 199, false, 199},
-                                         ScrollCase{{"OneMore"}, 12, 199, false, 219},
-                                         ScrollCase{
-                                             {"ViewTallerThanTheEditor"}, 22, 400, false, 400},
-                                         ScrollCase{{"RecordedOneMore"}, 12, 199, true, 219},
-                                         ScrollCase{{"RecordedPastTheBottom"}, 16, 199, true, 199}),
+                         testing::Values(ScrollCase{{"FewerThanTheViewHolds"}, 5, 199, false, 0},
+                                         ScrollCase{{"AsManyAsTheViewHolds"}, 11, 199, false, 0},
+                                         ScrollCase{{"OneMore"}, 12, 199, false, 0},
+                                         ScrollCase{{"TwoMore"}, 13, 199, false, 0},
+                                         ScrollCase{{"ViewTallerThanTheEditor"}, 22, 400, false, 0},
+                                         ScrollCase{{"RecordedOneMore"}, 12, 199, true, 0},
+                                         ScrollCase{{"RecordedPastTheBottom"}, 16, 199, true, 0},
+                                         ScrollCase{{"DeletedBelowAFullView"}, 14, 199, false, 5}),
                          CaseName());
 
 TEST_F(EditorPage, TheMenuOpensAtTheClickButNotWhileRecording) {
@@ -365,9 +459,10 @@ TEST_F(EditorPage, RowsRecordedWhileThePageIsHiddenStillReachTheScrollBar) {
     }
     page->show();
     ClickStop();
-    const int lastRow = static_cast<int>(Editor().CurrentMacro()->events.size()) - 1;
-    EXPECT_EQ(Editor().ScrollBar()->Maximum(), lastRow);
-    EXPECT_EQ(Editor().ScrollBar()->Position(), lastRow);
+    const std::vector<CEventItem>& rows = Editor().CurrentMacro()->events;
+    EXPECT_EQ(Editor().ScrollBar()->Maximum(), static_cast<int>(rows.size()));
+    EXPECT_EQ(Editor().ScrollBar()->Position(), Editor().ScrollBar()->Maximum());
+    EXPECT_EQ(rows.back().rect.bottom, Editor().height()) << "the last row ends the view";
 }
 
 TEST_F(EditorPage, ContextMenusAreWideEnoughForTheirTexts) {

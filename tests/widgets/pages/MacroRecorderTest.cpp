@@ -1,9 +1,5 @@
 // Recording through the macro page: keys typed anywhere on the desktop become key events of the
 // current macro, timed by the page's clock, while other owners of a key hook carry on beside it.
-//
-// The last key is remembered for the whole run, across recordings and pages. Every test here
-// leaves a key going up as the last one recorded and starts with a key going down, so no test sees
-// what another left behind, whatever their order.
 #include "MacroPageSupport.h"
 #include "pages/CMouseSettingsDlg.h"
 #include "skin/buttons/CVixComboButton.h"
@@ -73,18 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                                {Down(kA, 0x20), Up(kA, 5)}}),
     CaseName());
 
-TEST_F(RecorderPage, AShiftHeldAcrossRecordingsIsNotPressedAgain) {
+// The first recording ends with Shift down; it goes up only after "Stop Record", where nothing
+// hears it. The next recording must still take the Shift that starts it, or "A" plays back as "a".
+TEST_F(RecorderPage, ANewRecordingTakesAKeyTheLastOneEndedOn) {
     OpenOnANewMacro();
     ClickStart();
     Type({{kLeftShift, kDown, 5}});
     ClickStop();
     ASSERT_EQ(Recorded(), std::vector<CMacroEvent>{Down(kLeftShift, 5)});
 
-    // Shift went up while nothing was hooked; the next recording starts with it down again.
     ClickStart();
-    Type({{kLeftShift, kDown, 10}, {kLeftShift, kUp, 20}, {kA, kDown, 3}, {kA, kUp, 4}});
+    Type({{kLeftShift, kDown, 10}, {kA, kDown, 3}, {kA, kUp, 4}, {kLeftShift, kUp, 20}});
     ClickStop();
-    EXPECT_EQ(Recorded(), (std::vector<CMacroEvent>{Up(kLeftShift, 20), Down(kA, 3), Up(kA, 4)}));
+    EXPECT_EQ(Recorded(), (std::vector<CMacroEvent>{Down(kLeftShift, 10), Down(kA, 3), Up(kA, 4),
+                                                    Up(kLeftShift, 20)}));
 }
 
 struct StartCase : NamedCase {

@@ -1,9 +1,11 @@
 // The mouse settings page on its own: its function buttons with their menus and rules, the report
 // rate group, the pointer sliders, and what it moves between its controls and a profile.
 #include "NamedCase.h"
+#include "TestFiles.h"
 #include "pages/CMouseSettingsDlg.h"
 #include "pages/MacroCatalog.h"
 #include "popup/PopupTestSupport.h"
+#include "profiles/ProfileFile.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/sliders/CVixSliderCtrl.h"
@@ -268,14 +270,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, MacroFallback,
                                          FallbackCase{"AssignRecordMacroItself", Macro, false}),
                          CaseName{});
 
-TEST_F(MouseSettingsPage, LoadShowsKeysMacrosAndKeepsWhatNoMenuCarries) {
+TEST_F(MouseSettingsPage, LoadShowsKeysMacrosAndWhatNoMenuCarries) {
     Profile profile;
     profile.buttons[0] = {0, LeftClick, 0, LeftClick};
     profile.buttons[1] = {1, SingleKey, 0xA0, RightClick};
     profile.buttons[2] = {2, SingleKey, 0xE2, ScrollClick};
     profile.buttons[3] = {3, Macro, 40, Forward};
     profile.macros[3] = {u"Gone from the list", 40, {}};
-    profile.buttons[4] = {4, DpiShift, 0, Back};
+    profile.buttons[4] = {4, DpiShift, 0x1234, Back};
     profile.buttons[5] = {5, Disabled, 0, DpiRoll};
     Choose(4, ScrollDown); // what button 5 showed before
     page->LoadProfile(profile);
@@ -284,21 +286,54 @@ TEST_F(MouseSettingsPage, LoadShowsKeysMacrosAndKeepsWhatNoMenuCarries) {
     EXPECT_EQ(Combo(2).Caption(), "") << "a key without a name";
     EXPECT_EQ(Combo(2).CurrentParam(), 0xE2);
     EXPECT_EQ(Combo(3).Caption(), "Gone from the list");
-    EXPECT_EQ(Combo(4).Caption(), "Scroll down");
+    EXPECT_EQ(Combo(4).Caption(), "Unknown (32)");
     EXPECT_EQ(Combo(5).Caption(), "Disable Button");
-    EXPECT_EQ(Functions(), (std::vector<int>{0, 13, 13, 14, 12, 15}));
+    EXPECT_EQ(Functions(), (std::vector<int>{0, 13, 13, 14, 32, 15}));
 
-    // Function 32 is written back as the button shows it. Macro 40 is in the list again: the
-    // button keeps it and its copy takes the list's events.
+    // Macro 40 is in the list again: the button keeps it and its copy takes the list's events.
     const ProfileMacro back = {u"Gone from the list", 40, {{1, 0x20, 0, 5}}};
     macros.macros.push_back(back);
     Profile stored = profile;
     page->StoreProfile(stored);
-    EXPECT_EQ(stored.buttons[4].function, ScrollDown);
+    EXPECT_EQ(stored.buttons[4], profile.buttons[4]) << "kept with its parameter";
     EXPECT_EQ(stored.buttons[1], profile.buttons[1]);
     EXPECT_EQ(stored.buttons[2], profile.buttons[2]);
     EXPECT_EQ(stored.buttons[3], profile.buttons[3]);
     EXPECT_EQ(stored.macros[3], back);
+
+    // Another choice on that button replaces it.
+    Choose(4, ScrollUp);
+    page->StoreProfile(stored);
+    EXPECT_EQ(stored.buttons[4], (ButtonBinding{4, ScrollUp, 0x1234, Back}));
+}
+
+// The file holds on buttons 4 to 6 the DPI shift (no menu offers it), the id of the "Default
+// Commands" group and a code of a newer program. Whatever the page showed before, it shows them as
+// unknown and writes the file back as it was.
+TEST_F(MouseSettingsPage, FunctionsNoMenuOffersSurviveALoadAndAStore) {
+    const std::string fixture = test::DataFile("profiles/unknown-functions.profile");
+    test::TempFolder folder;
+    Profile profile = CreateProfileRecord(0, folder.str());
+    ASSERT_TRUE(LoadProfile(fixture, profile));
+
+    Profile shownBefore;
+    shownBefore.buttons[3].function = ScrollDown;
+    shownBefore.buttons[4].function = ProfileUp;
+    shownBefore.buttons[5].function = SingleKey;
+    shownBefore.buttons[5].param = 0x41;
+    page->LoadProfile(shownBefore);
+    page->LoadProfile(profile);
+
+    for (int button = 3; button < kMouseButtonCount; ++button) {
+        Combo(button).grab(); // painting shortens a caption too wide for the button
+    }
+    EXPECT_EQ(Combo(3).Caption(), "Unknown (32)");
+    EXPECT_EQ(Combo(4).Caption(), "Unknown (255)");
+    EXPECT_EQ(Combo(5).Caption(), "Unknown (200)");
+
+    page->StoreProfile(profile);
+    ASSERT_TRUE(SaveProfile(profile, folder / "stored.profile"));
+    EXPECT_EQ(test::ReadBytes(folder / "stored.profile"), test::ReadBytes(fixture));
 }
 
 TEST_F(MouseSettingsPage, StoreKeepsParametersAndTheHiddenBindings) {
