@@ -28,7 +28,7 @@ const QRect kStopRecordPictures(542, 165, 86, 25);
 // %1 the macro folder.
 constexpr const char* kMacrosKept =
     "The macros could not be saved in \"%1\"; the macros saved there before are kept. "
-    "Your changes stay in the program while it runs: free the folder and apply again.";
+    "Your changes stay in the program while it runs; apply again once the folder can be written.";
 constexpr const char* kMacrosLost =
     "The macros could not be saved in \"%1\"; the macros saved there before are kept, "
     "the changes made since are lost.";
