@@ -84,6 +84,9 @@ void ApplyRunner::RunNextIfFree() {
 
 void ApplyRunner::Finished(const Outcome& outcome) {
     running_ = false;
+    if (!outcome.macrosSaved && callbacks_.macrosNotSaved) {
+        callbacks_.macrosNotSaved();
+    }
     if (!outcome.notFoundText.isEmpty()) {
         if (callbacks_.mouseNotFound) {
             callbacks_.mouseNotFound(outcome.notFoundText);
@@ -112,15 +115,16 @@ ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot)
     for (const Profile& profile : snapshot.profiles) {
         SaveProfile(profile, profile.filePath);
     }
-    snapshot.macros.SaveMacros();
+    Outcome outcome;
+    outcome.macrosSaved = snapshot.macros.SaveMacros();
 
     if (!link.deviceOpen() && !link.OpenDevice()) {
         link.CloseDevice();
-        return {.notFoundText = OpenFailureMessage(link, kMouseNotFound), .unwritten = {}};
+        outcome.notFoundText = OpenFailureMessage(link, kMouseNotFound);
+        return outcome;
     }
     // A profile the mouse refuses (too many macro events) or whose upload fails keeps its old
     // image in the mouse; the others are still written, a macro of more than 128 events cut.
-    Outcome outcome;
     for (const Profile& profile : snapshot.profiles) {
         const std::uint8_t status = WriteProfileImage(link, profile, profile.slot);
         if (status == CommandStatus::Rejected) {

@@ -59,6 +59,8 @@ public:
         std::function<void(bool busy)> busyChanged; // the first Apply starts / the last ends
         // Some profiles were not written, or had macros cut, though the mouse answered to the end.
         std::function<void(const std::vector<UnwrittenProfile>&)> profilesNotWritten;
+        // The macros could not be saved (told before what the mouse did, which is told too).
+        std::function<void()> macrosNotSaved;
     };
 
     // Makes the snapshot of one Apply.
@@ -84,6 +86,7 @@ private:
     struct Outcome {
         QString notFoundText; // set when the mouse was not written
         std::vector<UnwrittenProfile> unwritten;
+        bool macrosSaved = true;
     };
 
     // Takes the first queued snapshot and hands it to the device thread, unless a run is going

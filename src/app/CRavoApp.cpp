@@ -9,12 +9,14 @@
 #include "platform/DeviceSelection.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "platform/services/SingleInstance.h"
+#include "platform/services/TerminationSignals.h"
 #include "profiles/ProgramVersion.h"
 #include "skin/Skin.h"
 #include "skin/WarningMessage.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QSessionManager>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <iostream>
@@ -102,6 +104,14 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
         LoadSkinFont();
     });
 
+    // Logging out, shutting down, `kill` and Ctrl+C end the program as "Exit" does, saving the
+    // macros. Handled from here on, so a signal during the final save cannot cut it short.
+    const TerminationSignals endRequests([&window](int) {
+        if (window != nullptr) {
+            window->EndUnattended();
+        }
+    });
+
     SystemClock clock;
     const std::unique_ptr<DeviceBackend> backend = selection->MakeBackend();
     DeviceLink link(*backend, clock);
@@ -113,6 +123,9 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
     if (rendering) {
         return RenderPages(mainWindow, QString::fromStdString(*options.renderPagesFolder)) ? 0 : 1;
     }
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, &mainWindow,
+        [&mainWindow](QSessionManager& manager) { mainWindow.SaveForSession(manager); });
     mainWindow.ShowWindow();
     return QApplication::exec();
 }

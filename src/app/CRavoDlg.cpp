@@ -6,6 +6,7 @@
 #include "app/dialogs/CFwOutOfDate.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
+#include "macros/MacroIds.h"
 #include "pages/CColorSettingsDlg.h"
 #include "pages/CMacroSettingsDlg.h"
 #include "pages/CMouseSettingsDlg.h"
@@ -23,9 +24,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QSessionManager>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
+#include <iostream>
 #include <utility>
 
 namespace torvik {
@@ -52,6 +55,9 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
                            [this](bool busy) { ShowApplyProgress(busy); },
                            [this](const std::vector<UnwrittenProfile>& profiles) {
                                ShowWarning(this, UnwrittenProfilesText(profiles));
+                           },
+                           [this] {
+                               TellMacrosNotSaved(false, true);
                            }});
 }
 
@@ -93,8 +99,36 @@ CRavoDlg::~CRavoDlg() {
     applies_.SetCallbacks({});
     applies_.WaitForAll();
     tray_.reset();
-    if (pages_) {
-        pages_->MacroPageDialog()->SaveMacros();
+    if (pages_ && !pages_->MacroPageDialog()->SaveMacros()) {
+        TellMacrosNotSaved(true, !unattended_);
+    }
+}
+
+void CRavoDlg::EndUnattended() {
+    unattended_ = true;
+    // Every event loop ends, a modal one too; closing the windows first (as quit() does) would be
+    // refused while a recording holds the window open.
+    QCoreApplication::exit(0);
+}
+
+void CRavoDlg::SaveForSession(QSessionManager& manager) {
+    if (!pages_ || pages_->MacroPageDialog()->SaveMacros()) {
+        return;
+    }
+    const bool canAsk = manager.allowsInteraction();
+    TellMacrosNotSaved(false, canAsk);
+    if (canAsk) {
+        manager.release();
+    }
+}
+
+void CRavoDlg::TellMacrosNotSaved(bool ending, bool canAsk) {
+    const QString text = pages_->MacroPageDialog()->SaveFailureText(ending);
+    if (canAsk) {
+        // The window may be hidden or going: the message stands on its own.
+        ShowWarning(ending ? nullptr : this, text);
+    } else {
+        std::cerr << "torvik: " << text.toStdString() << "\n";
     }
 }
 
@@ -175,6 +209,14 @@ void CRavoDlg::BuildPages() {
     macroPage->SetBindingsRefresh([this, mousePage] {
         mousePage->StoreProfile(*currentProfile_);
         mousePage->LoadProfile(*currentProfile_);
+    });
+    macroPage->SetProfileMacroIds([this] {
+        std::vector<std::int32_t> ids;
+        for (const std::unique_ptr<Profile>& profile : profiles_) {
+            const std::vector<std::int32_t> held = MacroIdsReferredTo(*profile);
+            ids.insert(ids.end(), held.begin(), held.end());
+        }
+        return ids;
     });
     pages_.emplace(
         mousePage, macroPage,
@@ -428,10 +470,11 @@ void CRavoDlg::ConfirmReset() {
 void CRavoDlg::StartApply() {
     // Taken when the Apply starts, which is now unless an earlier one still runs.
     applies_.Start([this] {
-        pages_->StoreProfile(*currentProfile_);
-        // The saved names are the names the window goes on showing and copying.
+        // The saved names are the names the window goes on showing and copying: made before the
+        // pages copy the bound macros into the profile.
         CMacroSettingsDlg& macroPage = *pages_->MacroPageDialog();
         macroPage.MakeMacroNamesUnique();
+        pages_->StoreProfile(*currentProfile_);
         ApplySnapshot snapshot{.profiles = {},
                                .currentSlot = currentProfile_->slot,
                                .pointerSettings = ApplyWindowsMouseSettings(*currentProfile_),

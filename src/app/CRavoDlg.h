@@ -16,6 +16,8 @@
 #include <optional>
 #include <vector>
 
+class QSessionManager;
+
 namespace torvik {
 
 class CFwOutOfDate;
@@ -60,7 +62,8 @@ public:
 
     // Builds the five profiles from their files in the profile folder.
     CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings);
-    // Waits for a running Apply, removes the tray icon and saves the macros.
+    // Waits for a running Apply, removes the tray icon and saves the macros; a failed save is
+    // told in a message box, or on stderr after EndUnattended.
     ~CRavoDlg() override;
 
     // The window's initialisation: layout, pages, device watching and the poll timer. The watcher
@@ -84,6 +87,12 @@ public:
     // The pop-up asking whether to reset, then the reset and its Apply.
     void ConfirmReset();
     void StartApply();
+    // Ends the program where no one may be there to answer a message box (a signal, the end of
+    // the session): as "Exit" does, but a failed save at the end is told on stderr.
+    void EndUnattended();
+    // The session is ending and may end the program without another word: the macros are saved
+    // now. A failed save is told in a message box when the session lets the program ask.
+    void SaveForSession(QSessionManager& manager);
 
     // State, for the tray, the pop-ups and tests.
     Profile& ProfileAt(int index) { return *profiles_[index]; }
@@ -136,6 +145,8 @@ private:
     void FollowActiveSlot(std::uint8_t slot);
     void SetMenuTopmost(bool topmost);
     void ShowApplyProgress(bool busy);
+    // A failed save of the macros; ending: the unsaved changes go with the program.
+    void TellMacrosNotSaved(bool ending, bool canAsk);
     // Checks the firmware first: an old one shows the firmware dialog instead of going on.
     void IfFirmwareCurrent(std::function<void()> action);
 
@@ -153,6 +164,7 @@ private:
     ApplyRunner applies_;
     DeviceFollower follower_;
     ProfileMenuActions profileMenus_;
+    bool unattended_ = false;
 };
 
 } // namespace torvik

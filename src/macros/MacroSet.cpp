@@ -5,8 +5,11 @@
 #include "profiles/Folders.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <unistd.h>
 
@@ -54,6 +57,12 @@ bool ClearStaging(const std::string& staging) {
     fs::remove_all(staging, ec);
     return !ec;
 }
+
+// Orders the saves of the process: each save, and each snapshot when it is taken, draws the next
+// number; a folder remembers the number of the state it last received.
+std::atomic<std::uint64_t> gNextAge{1};
+std::mutex gSaveLock;
+std::map<std::string, std::uint64_t> gSavedAge; // by folder, under gSaveLock
 
 } // namespace
 
@@ -171,7 +180,19 @@ bool MacroSet::WriteAll(const std::string& staging, const std::string& folder) {
 bool MacroSet::SaveMacros() {
     if (Utf8ToUtf16(macroFolder_).size() < 4)
         return false;
+    const std::uint64_t age = snapshotAge_ != 0 ? snapshotAge_ : gNextAge++;
     const std::string folder = WithoutTrailingSlashes(macroFolder_);
+    const std::lock_guard lock(gSaveLock);
+    std::uint64_t& savedAge = gSavedAge[folder];
+    if (savedAge > age)
+        return true; // a newer state is there already
+    if (!WriteFolder(folder))
+        return false;
+    savedAge = age;
+    return true;
+}
+
+bool MacroSet::WriteFolder(const std::string& folder) {
     const fs::path parent = fs::path(folder).parent_path();
     if (fs::path(folder).filename().empty())
         return false; // the root cannot be switched out
@@ -200,6 +221,7 @@ bool MacroSet::SaveMacros() {
 
 MacroSet MacroSet::Snapshot() const {
     MacroSet copy(nullptr);
+    copy.snapshotAge_ = snapshotAge_ != 0 ? snapshotAge_ : gNextAge++;
     copy.macroFolder_ = macroFolder_;
     copy.writer_ = writer_;
     for (const auto& macro : macros_) {

@@ -53,6 +53,10 @@ public:
     // macro folder, which then takes the macro folder's place in one step; on any failure the
     // old folder stays as it was. False when nothing was saved: a failure, or a folder path
     // shorter than 4 characters.
+    //
+    // Saves of one folder from several threads (an Apply's snapshot, a recording's end) run one
+    // at a time, and the newest state wins: a set older than the one last saved there (a snapshot
+    // taken before it) writes nothing and counts as saved.
     bool SaveMacros();
 
     // Gives each macro the name its file gets in a save and returns those file names, in order:
@@ -66,9 +70,13 @@ public:
     MacroSet Snapshot() const;
 
 private:
+    bool WriteFolder(const std::string& folder);
     bool WriteAll(const std::string& staging, const std::string& folder);
 
     MacroOwner* owner_;
+    // When a snapshot was taken, in the order of every snapshot and save; 0 for the live set,
+    // whose state is as new as the save.
+    std::uint64_t snapshotAge_ = 0;
     std::vector<std::unique_ptr<CMacro>> macros_;
     CMacro* currentMacro_ = nullptr;
     std::string macroFolder_;

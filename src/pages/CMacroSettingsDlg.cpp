@@ -25,6 +25,14 @@ const QRect kRecordRect(542, 127, 86, 25);
 // "Stop Record" stands where "Start Record" does; its pictures wait lower in the sheets.
 const QRect kStopRecordPictures(542, 165, 86, 25);
 
+// %1 the macro folder.
+constexpr const char* kMacrosKept =
+    "The macros could not be saved in \"%1\"; the macros saved there before are kept. "
+    "Your changes stay in the program while it runs; apply again once the folder can be written.";
+constexpr const char* kMacrosLost =
+    "The macros could not be saved in \"%1\"; the macros saved there before are kept, "
+    "the changes made since are lost.";
+
 bool IsEnter(const QKeyEvent& event) {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
@@ -76,6 +84,11 @@ bool CMacroSettingsDlg::SaveMacros() {
     return Macros().SaveMacros();
 }
 
+QString CMacroSettingsDlg::SaveFailureText(bool ending) const {
+    const QString text = ending ? kMacrosLost : kMacrosKept;
+    return text.arg(QString::fromStdString(Macros().Folder()));
+}
+
 void CMacroSettingsDlg::MakeMacroNamesUnique() {
     Macros().MakeNamesUnique();
     for (const std::unique_ptr<CMacro>& macro : Macros().Macros()) {
@@ -96,6 +109,10 @@ void CMacroSettingsDlg::CutPictures(int state) {
         list_->SetBackgroundImage(skin.SkinPicture(family, SkinState::Normal, kListRect));
         editor_->SetBackgroundImage(skin.SkinPicture(family, SkinState::Normal, kEditorRect));
     }
+}
+
+void CMacroSettingsDlg::SetProfileMacroIds(std::function<std::vector<std::int32_t>()> ids) {
+    list_->SetIdsHeldElsewhere(std::move(ids));
 }
 
 std::vector<MacroListEntry> CMacroSettingsDlg::MacroList() const {
@@ -208,6 +225,11 @@ void CMacroSettingsDlg::StopRecording() {
     recordHold_->setEnabled(true);
     editor_->SetRecording(false);
     recorder_.Stop();
+    // Saved at once, as by Apply: ending the program without a save loses no recording.
+    MakeMacroNamesUnique();
+    if (!SaveMacros()) {
+        ShowWarning(this, SaveFailureText(false));
+    }
 }
 
 bool CMacroSettingsDlg::OnKeyEventMessage(int virtualKey, qintptr lParam) {

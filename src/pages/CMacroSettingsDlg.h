@@ -41,6 +41,8 @@ public:
     bool IsRecording() const;
     // False when the macros could not be saved; the files on disk are then unchanged.
     bool SaveMacros();
+    // What to tell when a save failed. ending: the program ends, and the unsaved changes with it.
+    QString SaveFailureText(bool ending) const;
     // Gives the macros, and their rows, the names a save gives their files ("Fire", "Fire1"),
     // before the set is copied for a save elsewhere.
     void MakeMacroNamesUnique();
@@ -49,6 +51,10 @@ public:
     void SetBindingsRefresh(std::function<void()> refresh) {
         refreshBindings_ = std::move(refresh);
     }
+
+    // The macro ids the profiles refer to, which a new macro must not take: a button still bound
+    // to a deleted macro would otherwise get the new one at its next store.
+    void SetProfileMacroIds(std::function<std::vector<std::int32_t>()> ids);
 
     std::vector<MacroListEntry> MacroList() const override;
     std::optional<ProfileMacro> CopyMacroForProfile(std::int32_t id) const override;

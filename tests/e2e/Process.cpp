@@ -112,20 +112,21 @@ bool BackgroundProcess::Running() {
     return pid_ > 0;
 }
 
-int BackgroundProcess::Stop() {
+int BackgroundProcess::Stop(int signal, std::chrono::milliseconds grace) {
     if (!Running()) {
         return exitCode_;
     }
-    ::kill(pid_, SIGTERM);
+    ::kill(pid_, signal);
     int status = 0;
-    for (int i = 0; i < 50; ++i) {
+    const auto end = Clock::now() + grace;
+    do {
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
             exitCode_ = ExitCode(status);
             return exitCode_;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    } while (Clock::now() < end);
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, &status, 0);
     pid_ = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -30,8 +31,9 @@ public:
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
     bool Running();
-    // SIGTERM, then the exit code (-1 when it had to be killed).
-    int Stop();
+    // The signal (SIGTERM unless told), then the exit code once it ended; -1 when it had to be
+    // killed because it had not ended within the grace time.
+    int Stop(int signal = SIGTERM, std::chrono::milliseconds grace = std::chrono::seconds(1));
 
 private:
     pid_t pid_ = -1;

@@ -3,6 +3,7 @@
 #include "Board.h"
 #include "Shots.h"
 #include "Staging.h"
+#include "macros/MacroIds.h"
 #include "skin/lists/CVixEdit.h"
 #include "skin/lists/CVixListBox.h"
 
@@ -21,8 +22,7 @@ CVixListBox* MakeMacroList(ContextHost& host, int macros) {
     list->SetBackgroundImage(Cut(SkinFamily::MacroPage, SkinState::Normal, kMacroList));
     list->SetScrollImages(MacroScrollImages());
     for (int i = 1; i <= macros; ++i) {
-        list->AddRow(QStringLiteral("Macro%1").arg(i),
-                     static_cast<std::int32_t>(CVixListBox::kFirstMacroId) + i - 1);
+        list->AddRow(QStringLiteral("Macro%1").arg(i), kFirstMacroId + i - 1);
     }
     return list;
 }

@@ -1,5 +1,6 @@
 #include "skin/lists/CVixListBox.h"
 
+#include "macros/MacroIds.h"
 #include "skin/Skin.h"
 #include "skin/lists/CVixEdit.h"
 #include "skin/lists/LeadingNumber.h"
@@ -150,18 +151,14 @@ bool CVixListBox::FinishNameEntry() {
         return false;
     }
     const QString name = nameEdit_->text();
-    if (!name.isEmpty()) {
+    const std::optional<std::int32_t> id = name.isEmpty() ? std::nullopt : NewRowId();
+    if (id) {
         for (CBoxItem& row : rows_) {
             row.selected = false;
         }
         CBoxItem row;
         row.rect = NextRowRect();
-        // Ids compare as unsigned, as the macro files store them.
-        std::uint32_t largest = kFirstMacroId - 1;
-        for (const CBoxItem& other : rows_) {
-            largest = std::max(largest, static_cast<std::uint32_t>(other.id));
-        }
-        row.id = static_cast<std::int32_t>(largest + 1);
+        row.id = *id;
         row.text = name;
         MakeUnique(row);
         AppendSelected(std::move(row));
@@ -170,6 +167,15 @@ bool CVixListBox::FinishNameEntry() {
     nameEdit_->hide();
     update();
     return true;
+}
+
+std::optional<std::int32_t> CVixListBox::NewRowId() const {
+    std::vector<std::int32_t> inUse =
+        idsHeldElsewhere_ ? idsHeldElsewhere_() : std::vector<std::int32_t>{};
+    for (const CBoxItem& row : rows_) {
+        inUse.push_back(row.id);
+    }
+    return NewMacroId(inUse);
 }
 
 void CVixListBox::DeleteSelectedRow() {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,12 +33,10 @@ struct CBoxItem {
 
 // The macro list of the macro page: one 18 px row per macro, at most one selected, an in-place
 // entry that names a new macro, and a scroll bar (control id 100) that appears when the rows run
-// below the control. The list hands out macro ids (16 and up) and keeps names unique.
+// below the control. The list hands out macro ids (NewMacroId) and keeps names unique.
 class CVixListBox : public QWidget, public MessageReceiver {
 public:
     static constexpr int kRowHeight = 18;
-    // Ids below this are never handed out.
-    static constexpr std::uint32_t kFirstMacroId = 16;
 
     explicit CVixListBox(QWidget* parent = nullptr);
 
@@ -60,6 +59,11 @@ public:
     // selection.
     void DeleteSelectedRow();
 
+    // Ids outside the list that a new macro must not take: those the profiles still refer to.
+    void SetIdsHeldElsewhere(std::function<std::vector<std::int32_t>()> ids) {
+        idsHeldElsewhere_ = std::move(ids);
+    }
+
     // Shows a new name on the macro's row; nothing when no row has the id.
     void SetRowText(std::int32_t id, const QString& text);
     // The first selected row, or null.
@@ -81,6 +85,8 @@ private:
     // Where a row after the last one goes; when it would run below the control, the rows move up
     // first to make room.
     Rect32 NextRowRect();
+    // Nothing when every id is taken.
+    std::optional<std::int32_t> NewRowId() const;
     void AppendSelected(CBoxItem row);
     void MakeUnique(CBoxItem& row) const;
     void LayOutRows();
@@ -95,6 +101,7 @@ private:
     CVixEdit* nameEdit_ = nullptr;
     CVixScrollCtrl* scrollBar_ = nullptr;
     std::vector<CBoxItem> rows_;
+    std::function<std::vector<std::int32_t>()> idsHeldElsewhere_;
 };
 
 } // namespace torvik

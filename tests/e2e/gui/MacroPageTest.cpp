@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <tuple>
@@ -262,5 +264,51 @@ TEST_F(TorvikMacroPage, KeysTypedIntoAnotherProgramAreRecorded) {
     }
     EXPECT_EQ(events, Recorded(typed));
 }
+
+struct EndSignal {
+    const char* name;
+    int signal;
+};
+
+class TorvikMacroPageEnd : public TorvikMacroPage, public testing::WithParamInterface<EndSignal> {};
+
+// Logging out or shutting down ends the program with a signal, in the middle of a recording too.
+TEST_P(TorvikMacroPageEnd, ARecordingIsThereAtTheNextStart) {
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
+    ASSERT_NO_FATAL_FAILURE(NewMacro("Kept"));
+    QImage empty;
+    ASSERT_NO_FATAL_FAILURE(StartRecording(empty));
+    ASSERT_NO_FATAL_FAILURE(RecordKeys(kTypedAb, empty));
+
+    // The macros are saved on the way out, which the sanitizers make slow.
+    EXPECT_EQ(torvik->Stop(GetParam().signal, 20s), 0) << "ended by its handler, not the signal";
+    const auto savedEvents = [this] {
+        std::vector<KeyEvent> events;
+        const MacroSet saved = SavedMacros();
+        for (const auto& macro : saved.Macros()) {
+            EXPECT_EQ(macro->name, u"Kept");
+            for (const CEventItem& event : macro->events) {
+                events.emplace_back(event.kind, event.code, event.state);
+            }
+        }
+        return events;
+    };
+    EXPECT_EQ(savedEvents(), Recorded(kTypedAb));
+
+    // The next start reads the macro back: its Apply saves the folder from what it loaded.
+    std::filesystem::remove(firstPaint);
+    const std::size_t applied = PointerApplies().size();
+    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    ASSERT_TRUE(WaitForPointerApplies(applied + 1, kPollWait)) << "the new start never polled";
+    ASSERT_NO_FATAL_FAILURE(Apply());
+    EXPECT_EQ(savedEvents(), Recorded(kTypedAb));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TorvikMacroPageEnd,
+                         testing::Values(EndSignal{"Terminate", SIGTERM},
+                                         EndSignal{"HangUp", SIGHUP}),
+                         [](const testing::TestParamInfo<EndSignal>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -205,6 +205,26 @@ TEST_F(MacroSave, FailedSaveLeavesTheOldFolderAsItWas) {
     EXPECT_EQ(Names(folder), (std::set<std::string>{"Jump.macro", "New.macro", "macroList.dat"}));
 }
 
+TEST_F(MacroSave, ASnapshotOlderThanTheLastSaveWritesNothing) {
+    Add(u"Fire", 16, 2);
+    MacroSet older = set.Snapshot();
+    Add(u"Burst", 17, 1);
+    MacroSet newer = set.Snapshot();
+    ASSERT_TRUE(set.SaveMacros());
+    const FolderContent saved = Content(folder);
+
+    // Saved after the live set, as by an Apply that started before the change.
+    EXPECT_TRUE(newer.SaveMacros()) << "the folder holds a newer state: nothing is lost";
+    EXPECT_TRUE(older.SaveMacros());
+    EXPECT_EQ(Content(folder), saved);
+
+    // A snapshot newer than the last save is written.
+    set.DeleteMacro(16);
+    MacroSet latest = set.Snapshot();
+    ASSERT_TRUE(latest.SaveMacros());
+    EXPECT_EQ(Names(folder), (std::set<std::string>{"Burst.macro", "macroList.dat"}));
+}
+
 TEST_F(MacroSave, FolderThatCannotExistSavesNothing) {
     test::WriteBytes(root / "file", {1});
     int writes = 0;
