@@ -3,6 +3,7 @@
 #include "app/CRavoDlg.h"
 #include "app/dialogs/CFwOutOfDate.h"
 #include "app/dialogs/CRenameDlg.h"
+#include "pages/DeviceWorker.h"
 #include "pages/popup/CPopDlg.h"
 
 #include <QDir>
@@ -36,6 +37,8 @@ bool RenderPages(CRavoDlg& window, const QString& folder) {
     bool ok = true;
     window.show();
     window.FinishStart();
+    // The support page shows the mouse's answer to the start's version read (or "-.--").
+    window.Worker().WaitForAll();
     for (int page = 0; page < CRavoDlg::kPageCount; ++page) {
         window.ShowPage(page);
         ok &= Save(window.grab().toImage(), dir,
