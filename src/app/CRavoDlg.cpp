@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
@@ -137,6 +138,9 @@ void CRavoDlg::Initialise(std::unique_ptr<DeviceWatcher> watcher) {
     BuildLayout();
     BuildPages();
     pages_->ShowProfile(*currentProfile_);
+    // The window has no caption and so no minimise box.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
+            &CRavoDlg::Minimise);
     if (!follower_.Start(std::move(watcher))) {
         ShowWarning(this, "RegisterDeviceNotification Failed!");
     }
@@ -265,9 +269,16 @@ bool CRavoDlg::IsInFront() const {
 }
 
 void CRavoDlg::ShowWindow() {
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+}
+
+void CRavoDlg::Minimise() {
+    if (isVisible()) {
+        showMinimized();
+    }
 }
 
 int CRavoDlg::CurrentProfileIndex() const {
@@ -378,6 +389,8 @@ bool CRavoDlg::OnSysCommand(int wParam, qintptr lParam) {
     if (tray_ != nullptr && tray_->MenuId() != 0 && wParam == tray_->MenuId()) {
         if (lParam == TrayIcon::kConfigMouseItem) {
             OnTrayClick();
+        } else if (lParam == TrayIcon::kMinimiseItem) {
+            Minimise();
         } else if (lParam == TrayIcon::kExitItem) {
             EndProgram();
         }

@@ -73,8 +73,11 @@ public:
     // firmware read for the support page and checked (the answer comes later). Runs once.
     void FinishStart();
 
-    // Shows the window and brings it to the front (tray click, a second start).
+    // Shows the window, minimised or not, and brings it to the front (tray click, a second
+    // start).
     void ShowWindow();
+    // Into the desktop's task bar (Ctrl+M, the tray menu); nothing while the window is hidden.
+    void Minimise();
     void ShowPage(int page);
     void SwitchProfile(int index);
     void ShowFirmwareDialog();
@@ -122,6 +125,9 @@ protected:
     bool OnSysCommand(int wParam, qintptr lParam) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The window has no caption: a press on its own background outside the pages drags it.
+    // Presses the pages leave unused come here too, and a drag from inside a page would surprise.
+    bool IsDragArea(QPoint position) const override { return !kPageArea.contains(position); }
     // Enter and Escape do nothing.
     void accept() override {}
     void reject() override {}

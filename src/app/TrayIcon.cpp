@@ -28,6 +28,7 @@ void TrayIcon::OpenMenu(QPoint cursor) {
         const int id = static_cast<int>(SteadyTicks() & 0x7FFFFFFF);
         menu_ = new CVixMenu("menu", QRect(0, 0, kMenuWidth, 0), owner_, id);
         menu_->AddItem(kConfigMouseItem, "Config Mouse");
+        menu_->AddItem(kMinimiseItem, "Minimize");
         menu_->AddItem(kExitItem, "Exit");
         menu_->setWindowFlag(Qt::WindowStaysOnTopHint);
     }

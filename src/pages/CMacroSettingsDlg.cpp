@@ -1,5 +1,6 @@
 #include "pages/CMacroSettingsDlg.h"
 
+#include "pages/keys/KeyReachNotice.h"
 #include "pages/macros/CVixMacroCtrl.h"
 #include "pages/popup/CPopDlg.h"
 #include "profiles/Folders.h"
@@ -215,6 +216,8 @@ void CMacroSettingsDlg::StartRecording() {
     if (!recorder_.Start(this)) {
         // Recording stays on, without keys, until "Stop Record".
         ShowWarning(this, kStartHookFailed);
+    } else {
+        TellKeyReachOnce(this);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/ControlMessages.h"
+#include "skin/WindowDrag.h"
 
 #include <QDialog>
 #include <QImage>
@@ -21,11 +22,19 @@ public:
     const std::optional<QImage>& BackgroundImage() const { return background_; }
 
 protected:
+    // Windows without a caption are moved by a left press on their own background at these
+    // points (client coordinates); none by default.
+    virtual bool IsDragArea(QPoint /*position*/) const { return false; }
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::optional<QImage> background_;
+    WindowDrag drag_;
 };
 
 } // namespace torvik

@@ -4,9 +4,7 @@
 #include "platform/services/OpenAddress.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
-#include <QWindow>
 
 namespace torvik {
 
@@ -43,33 +41,6 @@ bool CFwOutOfDate::OnCommand(int controlId) {
     default:
         return false;
     }
-}
-
-void CFwOutOfDate::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        CVixImageDialog::mousePressEvent(event);
-        return;
-    }
-    // The window manager moves the window where it can; otherwise follow the pointer here.
-    if (windowHandle() != nullptr && windowHandle()->startSystemMove()) {
-        return;
-    }
-    dragOffset_ = event->globalPosition().toPoint() - pos();
-}
-
-void CFwOutOfDate::mouseMoveEvent(QMouseEvent* event) {
-    if (dragOffset_ && (event->buttons() & Qt::LeftButton) != 0) {
-        move(event->globalPosition().toPoint() - *dragOffset_);
-        return;
-    }
-    CVixImageDialog::mouseMoveEvent(event);
-}
-
-void CFwOutOfDate::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        dragOffset_.reset();
-    }
-    CVixImageDialog::mouseReleaseEvent(event);
 }
 
 } // namespace torvik

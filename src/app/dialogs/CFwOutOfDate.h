@@ -2,9 +2,6 @@
 
 #include "skin/CVixImageDialog.h"
 
-#include <QPoint>
-#include <optional>
-
 namespace torvik {
 
 // Tells the user that the mouse's firmware is too old and links to the support site. Modeless:
@@ -23,13 +20,8 @@ public:
     bool OnCommand(int controlId) override;
 
 protected:
-    // A press on the background drags the window.
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    std::optional<QPoint> dragOffset_; // pointer to window origin, while dragging by hand
+    // A press anywhere on the background drags the window.
+    bool IsDragArea(QPoint /*position*/) const override { return true; }
 };
 
 } // namespace torvik

@@ -4,6 +4,7 @@
 #include "device/DeviceLink.h"
 #include "pages/DeviceWorker.h"
 #include "pages/keys/KeyNames.h"
+#include "pages/keys/KeyReachNotice.h"
 #include "platform/services/InputHooks.h"
 #include "profiles/Profile.h"
 #include "skin/WarningMessage.h"
@@ -133,6 +134,8 @@ void CPopDlg::Start() {
         keyboardHook_ = Hooks().InstallKeyboardHook(KeyEventPoster(this));
         if (!keyboardHook_) {
             ShowWarning(this, kSetHookFailed);
+        } else {
+            TellKeyReachOnce(this);
         }
         setFocus();
     }

@@ -20,6 +20,7 @@ public:
 
     // Null without a QCoreApplication.
     std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) override;
+    KeyReach KeyboardReach() const override { return KeyReach::OwnWindows; }
     std::unique_ptr<InputHookHandle>
     InstallMouseHook(std::function<void(QPoint globalPosition)> onPress) override;
 

@@ -15,11 +15,15 @@ public:
     std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) override {
         if (XInput2HookService* x11 = X11()) {
             if (auto handle = x11->InstallKeyboardHook(onKey)) {
+                keyboardReach_ = x11->KeyboardReach();
                 return handle;
             }
         }
+        keyboardReach_ = KeyReach::OwnWindows;
         return filter_.InstallKeyboardHook(std::move(onKey));
     }
+
+    KeyReach KeyboardReach() const override { return keyboardReach_; }
 
     std::unique_ptr<InputHookHandle>
     InstallMouseHook(std::function<void(QPoint globalPosition)> onPress) override {
@@ -43,11 +47,18 @@ private:
 
     std::unique_ptr<XInput2HookService> x11_;
     EventFilterHookService filter_;
+    KeyReach keyboardReach_ = KeyReach::OwnWindows;
 };
 
 InputHookService* g_hooks = nullptr;
 
 } // namespace
+
+KeyReach X11KeyReach(const QProcessEnvironment& environment) {
+    const bool waylandSession = !environment.value("WAYLAND_DISPLAY").isEmpty() ||
+                                environment.value("XDG_SESSION_TYPE") == "wayland";
+    return waylandSession ? KeyReach::X11WindowsOnly : KeyReach::AllWindows;
+}
 
 InputHookService& Hooks() {
     if (g_hooks != nullptr) {

@@ -5,10 +5,12 @@
 // Hooks() is the program's service. Where Qt runs on X11 it takes XInput2 raw events from the
 // same X server (XInput2Hooks.h), which see every key and press on the desktop; elsewhere
 // (Wayland, offscreen) and when that fails, an application-wide event filter
-// (EventFilterHooks.h), which sees only the program's own windows. Keys arrive as Windows
+// (EventFilterHooks.h), which sees only the program's own windows. An X11 program in a Wayland
+// session (XWayland) hears only the keys typed into X11 programs. Keys arrive as Windows
 // virtual-key codes (VirtualKeyTable.h); keys without one are not reported.
 
 #include <QPoint>
+#include <QProcessEnvironment>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,13 @@ public:
 // A key went down or up anywhere: its Windows virtual-key code, and whether it was released.
 using KeyCallback = std::function<void(int virtualKey, bool released)>;
 
+// Whose keys a keyboard hook hears: what the desktop lets a program see.
+enum class KeyReach {
+    AllWindows,     // an X11 session: every program's
+    X11WindowsOnly, // X11 inside a Wayland session (XWayland): this and other X11 programs' only
+    OwnWindows,     // Wayland, offscreen: only keys typed into the program's own windows
+};
+
 // Global keyboard and mouse hooks: events anywhere on the desktop, never swallowed. Several
 // installations may exist at once (a key capture while a recording runs); each keeps its own
 // callback.
@@ -32,6 +41,8 @@ public:
     // Calls onKey, on the user-interface thread, for every key anywhere. Null when no hook can be
     // installed.
     virtual std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) = 0;
+    // Whose keys the keyboard hook installed last hears.
+    virtual KeyReach KeyboardReach() const = 0;
     // Calls onPress, on the user-interface thread, with the global position of every left button
     // press anywhere. Null when no hook can be installed.
     virtual std::unique_ptr<InputHookHandle>
@@ -42,6 +53,9 @@ public:
 // sees only the program's own windows). Tests put their own service in place; null restores the
 // default.
 InputHookService& Hooks();
+// What XInput2 hears in a session with this environment: a Wayland session hands an X11 program
+// the keys typed into X11 programs only.
+KeyReach X11KeyReach(const QProcessEnvironment& environment);
 void SetHooks(InputHookService* service);
 
 } // namespace torvik

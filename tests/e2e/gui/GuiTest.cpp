@@ -179,12 +179,45 @@ TEST_F(TorvikGui, TrayIconShowsTheWindowAndItsMenuExitEndsTheProgram) {
     EXPECT_EQ(menu->y + menu->height, iconY);
 
     ASSERT_FALSE(std::filesystem::exists(macroList)) << "nothing saved the macros yet";
-    // Two rows: "Config Mouse", then "Exit".
-    ClickMenuRow(*menu, 1, 2);
+    // Three rows: "Config Mouse", "Minimize", then "Exit".
+    ClickMenuRow(*menu, 2, 3);
     ASSERT_TRUE(WaitUntil([&] { return !torvik->Running(); }, 5s))
         << "\"Exit\" did not end the program";
     EXPECT_EQ(torvik->Stop(), 0);
     EXPECT_TRUE(std::filesystem::exists(macroList)) << "the macros are saved at exit";
+}
+
+TEST_F(TorvikGui, DraggingTheHeaderMovesTheWindowButADragFromATabDoesNot) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    const WindowGeometry start = window;
+    // No window manager here: the program moves itself, following the pointer.
+    x->Drag(OnScreen(window, kSensorTab).CentreX(), OnScreen(window, kSensorTab).CentreY(),
+            OnScreen(window, kSensorTab).CentreX() + 90,
+            OnScreen(window, kSensorTab).CentreY() + 70);
+    constexpr Rect kHeader{300, 40, 200, 60};
+    const Rect header = OnScreen(window, kHeader);
+    x->Drag(header.CentreX(), header.CentreY(), header.CentreX() - 40, header.CentreY() + 25);
+    // Had the drag from the tab moved the window, it would end 90, 70 further.
+    std::optional<WindowGeometry> moved;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            moved = x->Geometry(window.id);
+            return moved && moved->x == start.x - 40 && moved->y == start.y + 25;
+        },
+        5s))
+        << "the window is at " << (moved ? moved->x : -1) << ", " << (moved ? moved->y : -1)
+        << ", it was at " << start.x << ", " << start.y;
+    ASSERT_TRUE(moved.has_value());
+    window = *moved;
+    SaveScreenshot();
+
+    // The tabs still switch pages where the window now is.
+    const QImage before = Screen();
+    ClickInWindow(kMacroTab);
+    constexpr Rect kPages{kPageArea.x(), kPageArea.y(), kPageArea.width(), kPageArea.height()};
+    EXPECT_FALSE(WaitForChange(before, OnScreen(window, kPages), 5s).isNull())
+        << "a click on the macro tab did not show the macro page";
 }
 
 TEST_F(TorvikGui, WithoutATrayLeavingTheWindowEndsTheProgramWithTheMacrosSaved) {

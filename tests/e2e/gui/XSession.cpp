@@ -124,6 +124,11 @@ void XSession::Click(int x, int y, int button) const {
     Xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
 }
 
+void XSession::Drag(int fromX, int fromY, int toX, int toY) const {
+    Xdotool({"mousemove", std::to_string(fromX), std::to_string(fromY), "mousedown", "1",
+             "mousemove", std::to_string(toX), std::to_string(toY), "mouseup", "1"});
+}
+
 void XSession::Key(const std::string& windowId, const std::string& key) const {
     Xdotool({"windowfocus", "--sync", windowId, "key", key});
 }

@@ -49,6 +49,8 @@ public:
     void MoveTo(int x, int y) const;
     // Moves the pointer there (screen pixels) and clicks a button (1 left, 3 right).
     void Click(int x, int y, int button = 1) const;
+    // Presses the left button there, moves the pointer to the second point and lets go.
+    void Drag(int fromX, int fromY, int toX, int toY) const;
     // Gives the window the keyboard focus, then types the key (an X keysym name).
     void Key(const std::string& windowId, const std::string& key) const;
     // The whole screen as a PNG file; false when it could not be taken.

@@ -600,10 +600,88 @@ TEST_F(MainWindowTest, TrayMenuIsMadeOnceMovedToTheCursorAndShowsTheWindow) {
     EXPECT_EQ(main.Tray()->Menu(), menu);
     EXPECT_EQ(menu->geometry().bottomRight(), QPoint(299, 199));
 
+    std::vector<std::pair<int, QString>> items;
+    for (const MenuItem& item : menu->Items()) {
+        items.emplace_back(item.id, item.text);
+    }
+    EXPECT_EQ(items,
+              (std::vector<std::pair<int, QString>>{{TrayIcon::kConfigMouseItem, "Config Mouse"},
+                                                    {TrayIcon::kMinimiseItem, "Minimize"},
+                                                    {TrayIcon::kExitItem, "Exit"}}));
+
     main.hide();
     SendSysCommand(&main, main.Tray()->MenuId(), TrayIcon::kConfigMouseItem);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.Tray()->Icon().toolTip(), "TORVIK Optical Gaming Mouse");
+}
+
+TEST_F(MainWindowTest, CtrlMAndTheTrayMenuMinimiseAndTheTrayClickBringsTheWindowBack) {
+    TestMainWindow& main = Open();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(&main, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(main.isMinimized()) << "Ctrl+M";
+    main.OnTrayClick();
+    EXPECT_FALSE(main.isMinimized());
+    EXPECT_TRUE(main.isVisible());
+
+    main.Tray()->OpenMenu(QPoint(500, 400));
+    SendSysCommand(&main, main.Tray()->MenuId(), TrayIcon::kMinimiseItem);
+    EXPECT_TRUE(main.isMinimized()) << "the tray menu's Minimize";
+    main.OnTrayClick();
+    EXPECT_FALSE(main.isMinimized());
+
+    // Hidden in the tray, the window stays hidden rather than turning up in the task bar.
+    main.hide();
+    SendSysCommand(&main, main.Tray()->MenuId(), TrayIcon::kMinimiseItem);
+    EXPECT_FALSE(main.isVisible());
+}
+
+struct DragCase {
+    const char* name;
+    QPoint from;
+    bool moves;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MainWindowDrag : public MainWindowTest, public testing::WithParamInterface<DragCase> {};
+
+TEST_P(MainWindowDrag, OnlyTheWindowsOwnBackgroundOutsideThePagesDragsIt) {
+    realPages = true;
+    TestMainWindow& main = Open();
+    QWindow* window = main.windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QPoint start = main.pos();
+    const QPoint from = GetParam().from;
+    const int shownPage = main.Pages().ShownPage();
+    // The pointer ends at one place on the screen, wherever the window went meanwhile.
+    const QPoint to = window->mapToGlobal(from) + QPoint(30, 20);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, window->mapFromGlobal(to));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, window->mapFromGlobal(to));
+    EXPECT_EQ(main.pos(), GetParam().moves ? start + QPoint(30, 20) : start);
+    EXPECT_EQ(main.Pages().ShownPage(), shownPage) << "a drag is no click";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, MainWindowDrag,
+    testing::Values(DragCase{"Header", QPoint(400, 60), true},
+                    DragCase{"BesideTheBottomButtons", QPoint(300, 575), true},
+                    DragCase{"PageButton", kPageButtons[1].rect.center(), false},
+                    DragCase{"ProfileButton", kProfileButtons[2].rect.center(), false},
+                    DragCase{"ApplyButton", kApplyButton.rect.center(), false},
+                    DragCase{"InsideAPage", QPoint(400, 300), false}),
+    [](const testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+
+TEST_F(MainWindowTest, AClickOnAPageButtonStillSwitchesThePage) {
+    TestMainWindow& main = Open();
+    QWindow* window = main.windowHandle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window, Qt::LeftButton, {}, kPageButtons[CRavoDlg::MacroPage].rect.center());
+    EXPECT_EQ(main.Pages().ShownPage(), CRavoDlg::MacroPage);
 }
 
 } // namespace

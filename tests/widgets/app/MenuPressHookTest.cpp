@@ -16,6 +16,7 @@ public:
     std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) override {
         return installations.AddKeyboard(std::move(onKey));
     }
+    KeyReach KeyboardReach() const override { return KeyReach::AllWindows; }
     std::unique_ptr<InputHookHandle>
     InstallMouseHook(std::function<void(QPoint)> onPress) override {
         return installations.AddMouse(std::move(onPress));

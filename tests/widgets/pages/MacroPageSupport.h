@@ -48,6 +48,7 @@ public:
     std::unique_ptr<InputHookHandle> InstallMouseHook(std::function<void(QPoint)>) override {
         return nullptr;
     }
+    KeyReach KeyboardReach() const override { return reach; }
 
     // A key went down (or up) somewhere on the desktop; every hook has it at once.
     void Key(int virtualKey, bool released) {
@@ -57,6 +58,7 @@ public:
     bool Hooked() const { return installations_.HasKeyboard(); }
 
     bool fail = false;
+    KeyReach reach = KeyReach::AllWindows;
 
 private:
     static void NothingToRelease() {}

@@ -53,6 +53,7 @@ public:
     std::unique_ptr<InputHookHandle> InstallMouseHook(std::function<void(QPoint)>) override {
         return nullptr;
     }
+    KeyReach KeyboardReach() const override { return reach; }
 
     // A key went down (or up) somewhere on the desktop; delivered at once.
     void Key(int virtualKey, bool released = false) {
@@ -62,6 +63,7 @@ public:
     }
 
     bool fail = false;
+    KeyReach reach = KeyReach::AllWindows;
     bool Installed() const { return onKey != nullptr; }
 
     KeyCallback onKey;

@@ -24,6 +24,28 @@ protected:
     std::unique_ptr<XInput2HookService> service;
 };
 
+struct SessionCase {
+    const char* waylandDisplay;
+    const char* sessionType;
+    KeyReach reach;
+};
+
+TEST(X11KeyReach, AWaylandSessionHidesTheKeysOfItsOwnPrograms) {
+    for (const SessionCase& c :
+         {SessionCase{"", "x11", KeyReach::AllWindows}, SessionCase{"", "", KeyReach::AllWindows},
+          SessionCase{"wayland-0", "", KeyReach::X11WindowsOnly},
+          SessionCase{"", "wayland", KeyReach::X11WindowsOnly},
+          SessionCase{"wayland-1", "wayland", KeyReach::X11WindowsOnly}}) {
+        QProcessEnvironment environment;
+        environment.insert("DISPLAY", ":1");
+        if (*c.waylandDisplay != 0) {
+            environment.insert("WAYLAND_DISPLAY", c.waylandDisplay);
+        }
+        environment.insert("XDG_SESSION_TYPE", c.sessionType);
+        EXPECT_EQ(X11KeyReach(environment), c.reach) << c.waylandDisplay << " " << c.sessionType;
+    }
+}
+
 TEST_F(XInput2Hooks, KeysFromAnywhereArriveAsVirtualKeys) {
     KeyLog log;
     const auto hook = service->InstallKeyboardHook(log.Hook());
