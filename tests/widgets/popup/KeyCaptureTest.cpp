@@ -1,4 +1,5 @@
 #include "PopupTestSupport.h"
+#include "pages/keys/KeyReachNotice.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/lists/CVixStatic.h"
 
@@ -147,9 +148,13 @@ TEST_F(PopupTest, OtherKindsInstallNoHook) {
 
 TEST_F(PopupTest, TheProgramsOwnHookSeesTheKeysThePopupDrops) {
     SetHooks(nullptr); // offscreen: the application-wide filter
+    ForgetKeyReachTold();
     CPopDlg popup(PopupKind::AssignKey, nullptr);
     popup.show();
-    ASSERT_TRUE(warnings.empty());
+    // The hook is in place, and hears only this program's keys.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].text, KeyReachText(KeyReach::OwnWindows));
+    ForgetKeyReachTold();
     QTest::keyClick(&popup, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(&popup, MessageType::KeyEventMessage);
     EXPECT_TRUE(popup.isVisible());
