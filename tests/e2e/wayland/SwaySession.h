@@ -74,6 +74,7 @@ private:
     int height_;
     std::vector<std::string> environment_;
     std::unique_ptr<BackgroundProcess> sway_;
+    std::unique_ptr<BackgroundProcess> pointer_;
     bool running_ = false;
 };
 

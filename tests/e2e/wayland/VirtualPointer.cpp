@@ -2,6 +2,9 @@
 // device, so this adds one through the wlroots virtual pointer protocol, acts, and removes it.
 //   torvik-e2e-pointer move X Y WIDTH HEIGHT   pointer to (X, Y) of a WIDTH x HEIGHT layout
 //   torvik-e2e-pointer click X Y WIDTH HEIGHT  the same, then a left click there
+//   torvik-e2e-pointer hold                    a pointer that stays until the program is ended
+// Programs drop their pointer when the seat's last pointer device goes, and may lose the click
+// that came just before: a held pointer keeps one on the seat while the others come and go.
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <cstdio>
@@ -44,12 +47,15 @@ std::uint32_t NowMs() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string action = argc == 6 ? argv[1] : "";
-    if (action != "move" && action != "click") {
-        std::fprintf(stderr, "usage: %s move|click X Y WIDTH HEIGHT\n", argv[0]);
+    const std::string action = argc == 6 || argc == 2 ? argv[1] : "";
+    if ((argc == 6) == (action == "hold") ||
+        (action != "move" && action != "click" && action != "hold")) {
+        std::fprintf(stderr, "usage: %s move|click X Y WIDTH HEIGHT | hold\n", argv[0]);
         return 2;
     }
-    const auto number = [&](int i) { return static_cast<std::uint32_t>(std::atoi(argv[i])); };
+    const auto number = [&](int i) {
+        return static_cast<std::uint32_t>(std::atoi(argv[i]));
+    };
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "no Wayland display\n");
@@ -65,14 +71,18 @@ int main(int argc, char** argv) {
     }
     zwlr_virtual_pointer_v1* pointer =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(globals.manager, globals.seat);
+    if (action == "hold") {
+        while (wl_display_dispatch(display) >= 0) {
+        }
+        return 0;
+    }
     zwlr_virtual_pointer_v1_motion_absolute(pointer, NowMs(), number(2), number(3), number(4),
                                             number(5));
     zwlr_virtual_pointer_v1_frame(pointer);
     // The window under the pointer learns it entered before the press arrives.
     wl_display_roundtrip(display);
     if (action == "click") {
-        zwlr_virtual_pointer_v1_button(pointer, NowMs(), BTN_LEFT,
-                                       WL_POINTER_BUTTON_STATE_PRESSED);
+        zwlr_virtual_pointer_v1_button(pointer, NowMs(), BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
         zwlr_virtual_pointer_v1_frame(pointer);
         zwlr_virtual_pointer_v1_button(pointer, NowMs(), BTN_LEFT,
                                        WL_POINTER_BUTTON_STATE_RELEASED);

@@ -28,7 +28,7 @@ constexpr auto kPollWait = 3500ms;
 constexpr auto kApplyWait = 10s;
 
 struct Platform {
-    const char* qpa;  // QT_QPA_PLATFORM
+    const char* qpa; // QT_QPA_PLATFORM
     bool xwayland;
 };
 
@@ -88,8 +88,7 @@ protected:
         std::filesystem::create_directories(TORVIK_E2E_SCREENSHOTS);
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        std::ofstream(std::string(TORVIK_E2E_SCREENSHOTS) + "/" + name + ".png",
-                      std::ios::binary)
+        std::ofstream(std::string(TORVIK_E2E_SCREENSHOTS) + "/" + name + ".png", std::ios::binary)
             << png;
     }
 
