@@ -117,15 +117,15 @@ SwaySession::SwaySession(const std::string& folder, int width, int height, bool 
             return Run(kSwaymsg, {"-t", "get_version"}).exitCode == 0;
         },
         kStartWait);
+    if (!running_) {
+        return;
+    }
     // Held for the whole session: programs then keep their pointer while clicks come and go.
     pointer_ = Start(TORVIK_E2E_POINTER, {"hold"});
-    running_ =
-        running_ && WaitUntil(
-                        [&] {
-                            return Run(kSwaymsg, {"-t", "get_inputs"}).out.find("\"pointer\"") !=
-                                   std::string::npos;
-                        },
-                        kStartWait);
+    const auto pointerAdded = [&] {
+        return Contains(Run(kSwaymsg, {"-t", "get_inputs"}).out, "\"pointer\"");
+    };
+    running_ = WaitUntil(pointerAdded, kStartWait);
     if (running_ && xwayland) {
         // Xwayland starts when the first X11 program connects; sway's own environment holds
         // the display it listens on.

@@ -32,6 +32,10 @@ struct Platform {
     bool xwayland;
 };
 
+void PrintTo(const Platform& platform, std::ostream* out) {
+    *out << platform.qpa;
+}
+
 class TorvikWayland : public testing::TestWithParam<Platform> {
 protected:
     void SetUp() override {
