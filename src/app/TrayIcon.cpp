@@ -5,6 +5,7 @@
 #include "skin/buttons/CVixMenu.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 
 namespace torvik {
 
@@ -19,7 +20,13 @@ TrayIcon::~TrayIcon() {
 }
 
 void TrayIcon::Show() {
-    icon_.show();
+    // Without a StatusNotifier host Qt falls back to the X11 tray, which only the xcb platform
+    // has (and watches for one that starts later): elsewhere, on Wayland, showing the icon would
+    // only print a warning and show nothing.
+    if (QGuiApplication::platformName() == QLatin1String("xcb") ||
+        QSystemTrayIcon::isSystemTrayAvailable()) {
+        icon_.show();
+    }
 }
 
 void TrayIcon::OpenMenu(QPoint cursor) {

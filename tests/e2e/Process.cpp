@@ -92,10 +92,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 }
 
 BackgroundProcess::BackgroundProcess(const std::string& program,
-                                     const std::vector<std::string>& args) {
+                                     const std::vector<std::string>& args,
+                                     const std::string& errorFile) {
     pid_ = ::fork();
     if (pid_ == 0) {
-        Exec(program, args, -1, 2);
+        const int err =
+            errorFile.empty() ? 2 : ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        Exec(program, args, -1, err);
     }
 }
 

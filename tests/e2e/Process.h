@@ -25,7 +25,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 // A program left running in the background (a simulator); stopped with SIGTERM when destroyed.
 class BackgroundProcess {
 public:
-    BackgroundProcess(const std::string& program, const std::vector<std::string>& args);
+    // Its standard error goes to errorFile when one is given, else to the test's.
+    BackgroundProcess(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& errorFile = {});
     ~BackgroundProcess();
     BackgroundProcess(const BackgroundProcess&) = delete;
     BackgroundProcess& operator=(const BackgroundProcess&) = delete;

@@ -16,52 +16,6 @@ namespace torvik::test {
 
 using namespace std::chrono_literals;
 
-namespace {
-
-constexpr auto kPollStep = 50ms;
-
-} // namespace
-
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(kPollStep);
-    }
-    return true;
-}
-
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream file(path);
-    for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-int WaitForLine(const std::string& path, std::size_t from, std::vector<std::string> parts,
-                std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    do {
-        const std::vector<std::string> lines = ReadLines(path);
-        for (std::size_t i = from; i < lines.size(); ++i) {
-            if (std::all_of(parts.begin(), parts.end(),
-                            [&](const std::string& part) { return Contains(lines[i], part); })) {
-                return static_cast<int>(i);
-            }
-        }
-        std::this_thread::sleep_for(kPollStep);
-    } while (std::chrono::steady_clock::now() < end);
-    return -1;
-}
-
 QImage Area(const QImage& screen, const Rect& area) {
     return screen.copy(QRect(area.x, area.y, area.width, area.height));
 }
@@ -85,15 +39,6 @@ bool SamePixels(const QImage& a, const QImage& b) {
         }
     }
     return true;
-}
-
-std::string Tail(const std::string& path, std::size_t from) {
-    std::string text;
-    const std::vector<std::string> lines = ReadLines(path);
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        text += lines[i] + "\n";
-    }
-    return text;
 }
 
 void TorvikGui::SetUp() {
@@ -161,13 +106,14 @@ void TorvikGui::WriteProfiles() {
 }
 
 void TorvikGui::StartTorvik(const std::vector<std::string>& args) {
-    torvik = x->Start(TORVIK, args);
+    torvik = x->Start(TORVIK, args, torvikErrors);
     ASSERT_TRUE(WaitForPath(firstPaint, 15s)) << "no first paint";
     const std::optional<WindowGeometry> shown = x->WaitForWindow(kMainWindow, 5s);
     ASSERT_TRUE(shown.has_value()) << "no window named TORVIK Software";
     window = *shown;
     EXPECT_EQ(window.width, 800);
     EXPECT_EQ(window.height, 600);
+    EXPECT_TRUE(QtWarnings(torvikErrors).empty()) << Tail(torvikErrors, 0);
 }
 
 void TorvikGui::StartPolled() {

@@ -2,6 +2,7 @@
 
 // The fixture of the GUI tests: the real torvik on its own Xvfb, talking to torvik-sim, clicked
 // with xdotool as a user would, and the helpers that read what it left behind.
+#include "../Watching.h"
 #include "TestFiles.h"
 #include "VirtualDisplay.h"
 #include "XSession.h"
@@ -75,16 +76,6 @@ constexpr Rect OnScreen(const WindowGeometry& window, const Rect& control) {
 inline constexpr std::chrono::milliseconds kPollWait{3500};
 // An Apply: ten pages of at least 60 ms each and 1.5 s for the select, plus the firmware check.
 inline constexpr std::chrono::seconds kApplyWait{10};
-
-// Polls until done() says so; false when the timeout passed first.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
-std::vector<std::string> ReadLines(const std::string& path);
-bool Contains(const std::string& text, const std::string& part);
-// Waits until a line from index `from` on contains every part; its index, or -1.
-int WaitForLine(const std::string& path, std::size_t from, std::vector<std::string> parts,
-                std::chrono::milliseconds timeout);
-// The lines from index `from` on, for failure messages.
-std::string Tail(const std::string& path, std::size_t from);
 
 // A part of a picture; area in the picture's pixels.
 QImage Area(const QImage& picture, const Rect& area);
@@ -170,6 +161,7 @@ protected:
     const std::string pointerRecord = folder / "pointer-settings.txt";
     const std::string addressRecord = folder / "addresses.txt";
     const std::string firstPaint = folder / "first-paint";
+    const std::string torvikErrors = folder / "torvik-stderr.txt";
     const std::string macroList = folder / "data/Velmor/TORVIK/Macros/macroList.dat";
     std::unique_ptr<VirtualDisplay> display;
     std::unique_ptr<XSession> x;

@@ -46,9 +46,10 @@ ProcessResult XSession::Run(const std::string& program, const std::vector<std::s
 }
 
 std::unique_ptr<BackgroundProcess> XSession::Start(const std::string& program,
-                                                   const std::vector<std::string>& args) const {
+                                                   const std::vector<std::string>& args,
+                                                   const std::string& errorFile) const {
     // env replaces itself with the program, so the process stopped later is the program.
-    return std::make_unique<BackgroundProcess>(kEnv, EnvArgs(program, args));
+    return std::make_unique<BackgroundProcess>(kEnv, EnvArgs(program, args), errorFile);
 }
 
 ProcessResult XSession::Xdotool(const std::vector<std::string>& args,

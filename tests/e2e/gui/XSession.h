@@ -29,7 +29,8 @@ public:
     ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
                       std::chrono::seconds timeout = std::chrono::seconds(10)) const;
     std::unique_ptr<BackgroundProcess> Start(const std::string& program,
-                                             const std::vector<std::string>& args) const;
+                                             const std::vector<std::string>& args,
+                                             const std::string& errorFile = {}) const;
 
     ProcessResult Xdotool(const std::vector<std::string>& args,
                           std::chrono::seconds timeout = std::chrono::seconds(10)) const;

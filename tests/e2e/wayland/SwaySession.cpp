@@ -1,0 +1,217 @@
+#include "SwaySession.h"
+
+#include "../Watching.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace torvik::test {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kEnv = "/usr/bin/env";
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+constexpr const char* kSwaymsg = "/usr/bin/swaymsg";
+constexpr const char* kGrim = "/usr/bin/grim";
+// nobody and nogroup.
+constexpr unsigned kUnprivileged = 65534;
+constexpr auto kStartWait = 15s;
+
+bool RunsAsRoot() {
+    return ::geteuid() == 0;
+}
+
+void HandOver(const std::filesystem::path& folder) {
+    ::chown(folder.c_str(), kUnprivileged, kUnprivileged);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        ::lchown(entry.path().c_str(), kUnprivileged, kUnprivileged);
+    }
+}
+
+// The first file in the folder whose name starts with `prefix` and does not end with `notEnd`.
+std::string FindFile(const std::string& folder, const std::string& prefix,
+                     const std::string& notEnd) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && !name.ends_with(notEnd)) {
+            return name;
+        }
+    }
+    return {};
+}
+
+// Windows are the leaves of the tree that belong to a program (have a pid); tiled or floating.
+void CollectWindows(const QJsonObject& node, std::vector<SwayWindow>& windows) {
+    if (node.contains("pid") && node.value("visible").toBool()) {
+        const QJsonObject rect = node.value("rect").toObject();
+        windows.push_back({node.value("id").toInteger(),
+                           node.value("app_id").toString().toStdString(),
+                           node.value("name").toString().toStdString(), rect.value("x").toInt(),
+                           rect.value("y").toInt(), rect.value("width").toInt(),
+                           rect.value("height").toInt(), node.value("focused").toBool()});
+    }
+    for (const char* children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue child : node.value(children).toArray()) {
+            CollectWindows(child.toObject(), windows);
+        }
+    }
+}
+
+} // namespace
+
+bool SwaySession::Available() {
+    return ::access(kSway, X_OK) == 0 && ::access(kGrim, X_OK) == 0;
+}
+
+SwaySession::SwaySession(const std::string& folder, int width, int height, bool xwayland,
+                         std::vector<std::string> environment)
+    : folder_(folder), width_(width), height_(height), environment_(std::move(environment)) {
+    const std::string runtime = folder_ + "/runtime";
+    ::mkdir(runtime.c_str(), 0700);
+    // Every window floats: it keeps the size it asks for, as on a desktop, instead of filling
+    // a tile.
+    std::ofstream(folder_ + "/sway.config")
+        << "output * mode " << width << "x" << height << " position 0 0\n"
+        << "xwayland " << (xwayland ? "enable" : "disable") << "\n"
+        << "default_border none\n"
+           "default_floating_border none\n"
+           "focus_follows_mouse no\n"
+           "for_window [app_id=\".*\"] floating enable\n"
+           "for_window [class=\".*\"] floating enable\n";
+    if (RunsAsRoot()) {
+        HandOver(folder_);
+    }
+    environment_.push_back("XDG_RUNTIME_DIR=" + runtime);
+    std::vector<std::string> swayEnvironment = environment_;
+    for (const char* setting :
+         {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"}) {
+        swayEnvironment.push_back(setting);
+    }
+    sway_ = std::make_unique<BackgroundProcess>(
+        Launcher(), Command(swayEnvironment, kSway, {"-c", folder_ + "/sway.config"}),
+        folder_ + "/sway.log");
+
+    std::string wayland, ipc;
+    running_ = WaitUntil(
+        [&] {
+            wayland = FindFile(runtime, "wayland-", ".lock");
+            ipc = FindFile(runtime, "sway-ipc.", ".lock");
+            return (!wayland.empty() && !ipc.empty()) || !sway_->Running();
+        },
+        kStartWait);
+    running_ = running_ && sway_->Running();
+    if (!running_) {
+        return;
+    }
+    environment_.push_back("WAYLAND_DISPLAY=" + wayland);
+    environment_.push_back("SWAYSOCK=" + runtime + "/" + ipc);
+    running_ = WaitUntil(
+        [&] {
+            return Run(kSwaymsg, {"-t", "get_version"}).exitCode == 0;
+        },
+        kStartWait);
+    if (!running_) {
+        return;
+    }
+    // Held for the whole session: programs then keep their pointer while clicks come and go.
+    pointer_ = Start(TORVIK_E2E_POINTER, {"hold"});
+    const auto pointerAdded = [&] {
+        return Contains(Run(kSwaymsg, {"-t", "get_inputs"}).out, "\"pointer\"");
+    };
+    running_ = WaitUntil(pointerAdded, kStartWait);
+    if (running_ && xwayland) {
+        // Xwayland starts when the first X11 program connects; sway's own environment holds
+        // the display it listens on.
+        const std::string displayFile = folder_ + "/display";
+        Run(kSwaymsg, {"exec", "printenv DISPLAY > " + displayFile});
+        running_ = WaitUntil([&] { return !ReadLines(displayFile).empty(); }, kStartWait);
+        if (running_) {
+            environment_.push_back("DISPLAY=" + ReadLines(displayFile).front());
+        }
+    }
+}
+
+SwaySession::~SwaySession() = default;
+
+std::string SwaySession::Log() const {
+    return Tail(folder_ + "/sway.log", 0);
+}
+
+// setpriv and env replace themselves with the program, so the process stopped later is it.
+const char* SwaySession::Launcher() {
+    return RunsAsRoot() ? kSetpriv : kEnv;
+}
+
+std::vector<std::string> SwaySession::Command(const std::vector<std::string>& environment,
+                                              const std::string& program,
+                                              const std::vector<std::string>& args) {
+    std::vector<std::string> all;
+    if (RunsAsRoot()) {
+        all = {"--reuid=" + std::to_string(kUnprivileged),
+               "--regid=" + std::to_string(kUnprivileged), "--clear-groups", kEnv};
+    }
+    all.push_back("-i");
+    all.insert(all.end(), environment.begin(), environment.end());
+    all.push_back(program);
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
+ProcessResult SwaySession::Run(const std::string& program, const std::vector<std::string>& args,
+                               std::chrono::seconds timeout) const {
+    return RunProcess(Launcher(), Command(environment_, program, args), timeout);
+}
+
+std::unique_ptr<BackgroundProcess> SwaySession::Start(const std::string& program,
+                                                      const std::vector<std::string>& args,
+                                                      const std::string& errorFile) const {
+    return std::make_unique<BackgroundProcess>(Launcher(), Command(environment_, program, args),
+                                               errorFile);
+}
+
+QJsonObject SwaySession::Tree() const {
+    const ProcessResult tree = Run(kSwaymsg, {"-t", "get_tree"});
+    return QJsonDocument::fromJson(QByteArray::fromStdString(tree.out)).object();
+}
+
+std::vector<SwayWindow> SwaySession::Windows() const {
+    std::vector<SwayWindow> windows;
+    CollectWindows(Tree(), windows);
+    return windows;
+}
+
+std::optional<SwayWindow> SwaySession::WaitForWindow(const std::string& name,
+                                                     std::chrono::milliseconds timeout) const {
+    std::optional<SwayWindow> found;
+    WaitUntil(
+        [&] {
+            for (const SwayWindow& window : Windows()) {
+                if (window.appId == name || (window.appId.empty() && window.title == name)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+std::string SwaySession::Screenshot() const {
+    const ProcessResult grim = Run(kGrim, {"-"});
+    return grim.exitCode == 0 ? grim.out : std::string();
+}
+
+ProcessResult SwaySession::Click(int x, int y) const {
+    return Run(TORVIK_E2E_POINTER, {"click", std::to_string(x), std::to_string(y),
+                                    std::to_string(width_), std::to_string(height_)});
+}
+
+} // namespace torvik::test
