@@ -12,20 +12,6 @@
 
 namespace torvik {
 
-namespace {
-
-// The version a mouse answers with; nothing when it cannot be opened or does not answer.
-std::optional<std::uint16_t> OpenAndReadVersion(DeviceLink& link) {
-    std::uint16_t version = 0;
-    if ((link.deviceOpen() || link.OpenDevice()) &&
-        ReadDeviceInfo(link, version) == CommandStatus::Done) {
-        return version;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 DeviceFollower::DeviceFollower(DeviceWorker& worker, const ApplyRunner& applies, Window window,
                                QObject* parent)
     : QObject(parent), worker_(worker), applies_(applies), window_(std::move(window)),
@@ -70,12 +56,12 @@ void DeviceFollower::CheckFirmware(std::function<void(bool outOfDate)> continueW
         continueWith(lastFirmwareOutOfDate_);
         return;
     }
-    worker_.Run(
-        this, OpenAndReadVersion,
-        [this, continueWith = std::move(continueWith)](std::optional<std::uint16_t> version) {
-            lastFirmwareOutOfDate_ = version && IsFirmwareOutOfDate(*version);
-            continueWith(lastFirmwareOutOfDate_);
-        });
+    worker_.Run(this, ReadFirmwareVersion,
+                [this, continueWith = std::move(continueWith)](const FirmwareReading& reading) {
+                    lastFirmwareOutOfDate_ =
+                        reading.version && IsFirmwareOutOfDate(*reading.version);
+                    continueWith(lastFirmwareOutOfDate_);
+                });
 }
 
 void DeviceFollower::PollActiveProfile() {
@@ -128,24 +114,12 @@ void DeviceFollower::OpenArrivedMouse() {
     // Opened meanwhile by a tray click or an Apply, it still needs its version read. An Apply
     // running now ends first: the device thread takes one job after another.
     arrivalOpening_ = true;
-    worker_.Run(
-        this,
-        [](DeviceLink& link) -> std::optional<std::optional<std::uint16_t>> {
-            if (!link.deviceOpen() && !link.OpenDevice()) {
-                return std::nullopt;
-            }
-            std::uint16_t version = 0;
-            if (ReadDeviceInfo(link, version) != CommandStatus::Done) {
-                return std::optional<std::uint16_t>();
-            }
-            return std::optional<std::uint16_t>(version);
-        },
-        [this](std::optional<std::optional<std::uint16_t>> opened) {
-            arrivalOpening_ = false;
-            if (opened) {
-                ShowVersion(*opened);
-            }
-        });
+    worker_.Run(this, ReadFirmwareVersion, [this](const FirmwareReading& reading) {
+        arrivalOpening_ = false;
+        if (reading.opened) {
+            ShowVersion(reading.version);
+        }
+    });
 }
 
 void DeviceFollower::ShowVersion(std::optional<std::uint16_t> version) {
