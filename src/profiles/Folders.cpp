@@ -10,14 +10,30 @@ namespace fs = std::filesystem;
 
 namespace torvik {
 
-std::string AppDataFolder() {
+namespace {
+
+std::string XdgFolder(const char* variable, const char* defaultUnderHome) {
     // Relative values are ignored, as the XDG base directory rules ask.
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome != nullptr && dataHome[0] == '/') {
-        return dataHome;
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/') {
+        return value;
     }
     const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : "") + "/.local/share";
+    return std::string(home != nullptr ? home : "") + defaultUnderHome;
+}
+
+} // namespace
+
+std::string AppDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string ConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+
+std::string SettingsFolder() {
+    return ConfigFolder() + "/Velmor/TORVIK";
 }
 
 std::string ProfileFolder() {

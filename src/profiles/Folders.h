@@ -8,6 +8,10 @@ namespace torvik {
 
 // $XDG_DATA_HOME when set to an absolute path, else $HOME/.local/share. Not created.
 std::string AppDataFolder();
+// $XDG_CONFIG_HOME when set to an absolute path, else $HOME/.config. Not created.
+std::string ConfigFolder();
+// ConfigFolder() + "/Velmor/TORVIK": the program's settings.
+std::string SettingsFolder();
 // AppDataFolder() + "/Velmor/TORVIK/Profiles" and + "/Velmor/TORVIK/Macros".
 std::string ProfileFolder();
 std::string MacroFolder();

@@ -25,6 +25,19 @@ TEST(Folders, DataFoldersFollowXdgDataHome) {
     }
 }
 
+TEST(Folders, SettingsFolderFollowsXdgConfigHome) {
+    ScopedEnv home("HOME", "/home/u");
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ(ConfigFolder(), "/cfg");
+        EXPECT_EQ(SettingsFolder(), "/cfg/Velmor/TORVIK");
+    }
+    for (const char* ignored : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        ScopedEnv xdg("XDG_CONFIG_HOME", ignored);
+        EXPECT_EQ(SettingsFolder(), "/home/u/.config/Velmor/TORVIK");
+    }
+}
+
 TEST(Folders, ProgramFolderHoldsThisExecutable) {
     const fs::path folder = ProgramFolder();
     EXPECT_TRUE(folder.is_absolute());
