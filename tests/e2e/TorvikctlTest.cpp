@@ -122,7 +122,7 @@ TEST(Torvikctl, ErrorsGiveOneLineAndTheirExitCode) {
 
 TEST(Torvikctl, EveryCommandHasHelp) {
     for (const char* command : {"image", "show", "new-profile", "info", "active", "select", "write",
-                                "apply", "surface"}) {
+                                "apply", "surface", "switching"}) {
         const test::ProcessResult result = Ctl({command, "--help"});
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_THAT(result.out, HasSubstr(std::string("usage: torvikctl ") + command));

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "MouseCommands.h"
 #include "ProfileCommands.h"
+#include "SwitchingCommands.h"
 #include "profiles/ProgramVersion.h"
 
 #include <functional>
@@ -40,6 +41,8 @@ const std::map<std::string, CommandEntry>& Commands() {
         {"select", {SelectCommand, "make a slot the active profile"}},
         {"show", {FileCommand(ShowCommand), "print a profile file as JSON"}},
         {"surface", {SurfaceCommand, "analyse the surface under the mouse"}},
+        {"switching",
+         {FileCommand(SwitchingCommand), "list or change the profile each application gets"}},
         {"write", {WriteCommand, "write one profile file into a slot"}},
     };
     return commands;

@@ -1,0 +1,133 @@
+#include "SwitchingCommands.h"
+
+#include "CommandLine.h"
+#include "switching/SwitchingRulesFile.h"
+
+#include <charconv>
+#include <iostream>
+
+namespace torvikctl {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: torvikctl switching list\n"
+    "       torvikctl switching add APPLICATION PROFILE\n"
+    "       torvikctl switching remove APPLICATION\n"
+    "       torvikctl switching fallback PROFILE|none\n"
+    "       torvikctl switching on|off\n\n"
+    "While torvik runs, it selects a profile (1..5) on the mouse when an application's window\n"
+    "comes to the front. APPLICATION is a Wayland app id, an X11 window class or instance, or a\n"
+    "program's file name; case and a trailing \".desktop\" do not matter. An application\n"
+    "without a rule gets the fallback profile, or keeps the profile with \"none\".\n"
+    "The rules are kept in $XDG_CONFIG_HOME/Velmor/TORVIK/switching.conf.\n";
+
+int ProfileArgument(const std::string& text) {
+    int profile = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), profile);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        !torvik::IsSwitchProfile(profile)) {
+        throw UsageError("PROFILE takes a profile number from 1 to 5");
+    }
+    return profile;
+}
+
+std::string ApplicationArgument(const std::string& text) {
+    std::string application = torvik::ApplicationNameForRule(text);
+    if (application.empty()) {
+        throw UsageError(text.find_first_not_of(" \t") == std::string::npos
+                             ? "APPLICATION must not be empty"
+                             : "APPLICATION must be text without control characters, at most " +
+                                   std::to_string(torvik::kMaxApplicationNameBytes) + " bytes");
+    }
+    return application;
+}
+
+torvik::SwitchingRules Load(const std::string& path) {
+    torvik::SwitchingRulesLoad load = torvik::LoadSwitchingRules(path);
+    switch (load.state) {
+    case torvik::SwitchingFileState::Damaged:
+    case torvik::SwitchingFileState::Unreadable:
+        throw CommandError(load.message);
+    case torvik::SwitchingFileState::Newer:
+        std::cerr << "torvikctl: " << load.message << "\n";
+        break;
+    case torvik::SwitchingFileState::Read:
+    case torvik::SwitchingFileState::Missing:
+        break;
+    }
+    return std::move(load.rules);
+}
+
+void Save(const std::string& path, const torvik::SwitchingRules& rules) {
+    if (!torvik::SaveSwitchingRules(path, rules)) {
+        throw CommandError("cannot write " + path);
+    }
+}
+
+void PrintRules(const torvik::SwitchingRules& rules) {
+    std::cout << "switching: " << (rules.enabled ? "on" : "off") << "\n";
+    if (rules.fallback) {
+        std::cout << "fallback: profile " << *rules.fallback << "\n";
+    } else {
+        std::cout << "fallback: none (other applications keep the profile)\n";
+    }
+    if (rules.rules.empty()) {
+        std::cout << "rules: none\n";
+        return;
+    }
+    std::cout << "rules:\n";
+    for (const torvik::SwitchingRule& rule : rules.rules) {
+        std::cout << "  profile " << rule.profile << "  " << rule.application << "\n";
+    }
+}
+
+} // namespace
+
+int SwitchingCommand(const std::vector<std::string>& rawArgs) {
+    const Arguments args(rawArgs, {});
+    if (args.Help()) {
+        std::cout << kUsage;
+        return kExitOk;
+    }
+    const std::string& action = args.Positionals(1, 3)[0];
+    const std::string path = torvik::SwitchingRulesPath();
+    if (action == "list") {
+        args.Positionals(1, 1);
+        PrintRules(Load(path));
+    } else if (action == "add") {
+        const std::vector<std::string>& positionals = args.Positionals(3, 3);
+        const std::string application = ApplicationArgument(positionals[1]);
+        const int profile = ProfileArgument(positionals[2]);
+        torvik::SwitchingRules rules = Load(path);
+        if (!rules.Add({application, profile})) {
+            throw CommandError("there are " + std::to_string(torvik::kMaxSwitchingRules) +
+                               " rules already; remove one first");
+        }
+        Save(path, rules);
+    } else if (action == "remove") {
+        const std::string& application = args.Positionals(2, 2)[1];
+        torvik::SwitchingRules rules = Load(path);
+        if (!rules.Remove(application)) {
+            throw CommandError("no rule for '" + application + "' in " + path);
+        }
+        Save(path, rules);
+    } else if (action == "fallback") {
+        const std::string& value = args.Positionals(2, 2)[1];
+        const std::optional<int> fallback =
+            value == "none" ? std::nullopt : std::optional<int>(ProfileArgument(value));
+        torvik::SwitchingRules rules = Load(path);
+        rules.fallback = fallback;
+        Save(path, rules);
+    } else if (action == "on" || action == "off") {
+        args.Positionals(1, 1);
+        torvik::SwitchingRules rules = Load(path);
+        rules.enabled = action == "on";
+        Save(path, rules);
+    } else {
+        throw UsageError("unknown action '" + action + "'");
+    }
+    return kExitOk;
+}
+
+} // namespace torvikctl
