@@ -3,6 +3,7 @@
 #include "profiles/DataStream.h"
 #include "profiles/Folders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -115,11 +116,11 @@ private:
     }
 
     bool Version(std::string_view key, std::string_view value, bool hasValue) {
-        const std::optional<int> version = WholeNumber(value);
         if (key != "version" || !hasValue) {
             return Fail(lineNumber_, "the file must start with version=" +
                                          std::to_string(kSwitchingFileVersion));
         }
+        const std::optional<int> version = WholeNumber(value);
         if (!version || *version < 1) {
             return Fail(lineNumber_, "the version must be a whole number from 1");
         }
