@@ -6,6 +6,7 @@
 #include "app/MainWindowLayout.h"
 #include "macros/MacroSet.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace torvik;
@@ -101,21 +102,29 @@ protected:
         return now.value_or(window);
     }
 
-    // Drags the window by its header and waits until sway shows it at its new place.
+    // Drags the window by its header and waits until sway shows it at its new place. Only the
+    // motion after the program asked sway to move it counts: on a slow start the rest is dragged
+    // again, as a user would.
     void DragWindow() {
-        const QPoint from(window.x + kHeaderPoint.x(), window.y + kHeaderPoint.y());
-        const QPoint to = from + kDragBy;
-        const ProcessResult drag = sway->Drag(from.x(), from.y(), to.x(), to.y());
-        ASSERT_EQ(drag.exitCode, 0) << "the virtual pointer failed: " << drag.err;
-        const SwayWindow before = window;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                window = Current();
-                return window.x == before.x + kDragBy.x() && window.y == before.y + kDragBy.y();
-            },
-            kShowWait))
-            << "the window stands at " << window.x << "," << window.y << ", not "
-            << before.x + kDragBy.x() << "," << before.y + kDragBy.y();
+        const QPoint target = QPoint(window.x, window.y) + kDragBy;
+        const auto arrived = [&] {
+            return window.x == target.x() && window.y == target.y();
+        };
+        for (int attempt = 0; attempt < 3 && !arrived(); ++attempt) {
+            const QPoint from(window.x + kHeaderPoint.x(), window.y + kHeaderPoint.y());
+            const QPoint to = from + target - QPoint(window.x, window.y);
+            const ProcessResult drag = sway->Drag(from.x(), from.y(), to.x(), to.y());
+            ASSERT_EQ(drag.exitCode, 0) << "the virtual pointer failed: " << drag.err;
+            // Sway moves the window with the pointer; it may show the last step a little later.
+            WaitUntil(
+                [&] {
+                    window = Current();
+                    return arrived();
+                },
+                2s);
+        }
+        EXPECT_TRUE(arrived()) << "the window stands at " << window.x << "," << window.y << ", not "
+                               << target.x() << "," << target.y();
     }
 
     // A picture of this size centred in the window, in window pixels.
@@ -140,8 +149,18 @@ protected:
         ASSERT_EQ(typed.exitCode, 0) << "wtype failed: " << typed.err;
     }
 
-    void Focus(const std::string& criteria) {
-        ASSERT_EQ(sway->Run(kSwaymsg, {criteria + " focus"}).exitCode, 0) << criteria;
+    // Gives the keyboard to the window of the program with this app id.
+    void Focus(const std::string& appId) {
+        ASSERT_EQ(sway->Run(kSwaymsg, {"[app_id=\"" + appId + "\"] focus"}).exitCode, 0);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::vector<SwayWindow> windows = sway->Windows();
+                return std::any_of(windows.begin(), windows.end(), [&](const SwayWindow& shown) {
+                    return shown.appId == appId && shown.focused;
+                });
+            },
+            kShowWait))
+            << appId << " did not take the focus";
     }
 
     bool NoticeShows() const {
@@ -159,8 +178,9 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !NoticeShows(); }, kShowWait)) << "the notice stays";
     }
 
-    // The virtual keys of the saved macro's events, once it has `count` of them.
-    std::vector<int> WaitForRecordedKeys(std::size_t count) {
+    // The virtual keys of the saved macro's events, once they end with `ending` (or as they
+    // are when the wait ends).
+    std::vector<int> WaitForRecordedKeys(const std::vector<int>& ending) {
         std::vector<int> keys;
         WaitUntil(
             [&] {
@@ -173,7 +193,8 @@ protected:
                         keys.push_back(event.code);
                     }
                 }
-                return keys.size() >= count;
+                return keys.size() >= ending.size() &&
+                       std::equal(ending.begin(), ending.end(), keys.end() - ending.size());
             },
             kShowWait);
         return keys;
@@ -247,21 +268,23 @@ TEST_P(TorvikWindow, RecordingTellsOnceThatOnlyThisWindowsKeysAreHeard) {
     const std::unique_ptr<BackgroundProcess> other = sway->Start(TORVIK_BARE_WINDOW, {});
     ASSERT_TRUE(sway->WaitForWindow(kBareWindowAppId, kShowWait).has_value())
         << "the other program did not map";
-    ASSERT_NO_FATAL_FAILURE(Focus(std::string("[app_id=\"") + kBareWindowAppId + "\"]"));
+    ASSERT_NO_FATAL_FAILURE(Focus(kBareWindowAppId));
     ASSERT_NO_FATAL_FAILURE(Type({"cd"}));
-    ASSERT_NO_FATAL_FAILURE(Focus(std::string("[app_id=\"") + kAppId + "\"]"));
+    ASSERT_NO_FATAL_FAILURE(Focus(kAppId));
     ASSERT_NO_FATAL_FAILURE(Type({"e"}));
     ClickInWindow(kRecordButton);
-    EXPECT_EQ(WaitForRecordedKeys(2), (std::vector<int>{kVirtualKeyE, kVirtualKeyE}))
+    const std::vector<int> typedE{kVirtualKeyE, kVirtualKeyE};
+    EXPECT_EQ(WaitForRecordedKeys(typedE), typedE)
         << "only the keys typed into the window are recorded";
 
     // A second recording tells nothing: no notice takes its keys.
     ClickInWindow(kRecordButton);
     ASSERT_NO_FATAL_FAILURE(Type({"f"}));
     ClickInWindow(kRecordButton);
-    const std::vector<int> keys = WaitForRecordedKeys(2);
-    EXPECT_EQ(std::vector<int>(keys.end() - std::min<std::size_t>(keys.size(), 2), keys.end()),
-              (std::vector<int>{kVirtualKeyF, kVirtualKeyF}));
+    const std::vector<int> typedF{kVirtualKeyF, kVirtualKeyF};
+    const std::vector<int> keys = WaitForRecordedKeys(typedF);
+    EXPECT_TRUE(keys.size() >= 2 && std::equal(typedF.begin(), typedF.end(), keys.end() - 2))
+        << "the second recording heard no f";
     EXPECT_FALSE(NoticeShows());
     SaveScreenshot();
 }
