@@ -1,5 +1,8 @@
 #include "skin/CVixImageDialog.h"
 
+#include "skin/InsideDialogs.h"
+
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,14 +10,77 @@ namespace torvik {
 
 CVixImageDialog::CVixImageDialog(QWidget* parent) : QDialog(parent) {}
 
+CVixImageDialog::~CVixImageDialog() {
+    delete shield_;
+}
+
 void CVixImageDialog::SetBackgroundImage(const QImage& picture) {
     background_ = picture;
     setFixedSize(picture.size());
     update();
 }
 
+void CVixImageDialog::BecomeOwnedDialog() {
+    QWidget* owner = parentWidget();
+    inside_ = owner != nullptr && DialogsInsideOwnerWindow();
+    if (inside_) {
+        setParent(owner->window(), Qt::Widget);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    }
+}
+
+void CVixImageDialog::CentreInOwnerWindow() {
+    const QSize area = parentWidget()->size();
+    move((area.width() - width()) / 2, (area.height() - height()) / 2);
+}
+
 bool CVixImageDialog::event(QEvent* event) {
-    return DispatchMessage(event, *this) || QDialog::event(event);
+    const bool handled = DispatchMessage(event, *this) || QDialog::event(event);
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    // Keys it leaves do not go on to the owner's window, as they would not leave a window of its
+    // own; nor do the window's shortcuts act while it is modal.
+    if (inside_ && (key || (event->type() == QEvent::ShortcutOverride && shield_ != nullptr))) {
+        event->accept();
+        return true;
+    }
+    return handled;
+}
+
+void CVixImageDialog::showEvent(QShowEvent* event) {
+    if (inside_) {
+        if (!testAttribute(Qt::WA_Moved)) {
+            CentreInOwnerWindow();
+        }
+        raise();
+        if (testAttribute(Qt::WA_ShowModal) && shield_ == nullptr) {
+            shield_ = MakeModalShield(*this);
+        }
+        if (QWidget* focus = QApplication::focusWidget(); focus != this && !isAncestorOf(focus)) {
+            focusBefore_ = focus;
+            setFocus();
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+void CVixImageDialog::hideEvent(QHideEvent* event) {
+    if (inside_) {
+        delete shield_;
+        if (QWidget* focus = QApplication::focusWidget(); focus == this || isAncestorOf(focus)) {
+            if (focusBefore_) {
+                focusBefore_->setFocus();
+            } else {
+                focus->clearFocus();
+            }
+        }
+    }
+    QDialog::hideEvent(event);
+}
+
+bool CVixImageDialog::focusNextPrevChild(bool next) {
+    // Tab does not lead out into the owner's window.
+    return inside_ || QDialog::focusNextPrevChild(next);
 }
 
 void CVixImageDialog::paintEvent(QPaintEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <optional>
 
 namespace torvik {
@@ -15,18 +16,31 @@ namespace torvik {
 class CVixImageDialog : public QDialog, public MessageReceiver {
 public:
     explicit CVixImageDialog(QWidget* parent = nullptr);
+    ~CVixImageDialog() override;
 
     // Keeps a copy of the picture as the background, keeps the window's position and makes it
     // the picture's size, then repaints.
     void SetBackgroundImage(const QImage& picture);
     const std::optional<QImage>& BackgroundImage() const { return background_; }
 
+    // Makes the dialog one of its owner's (the parent given when made): a captionless dialog
+    // window over it, or, where windows cannot place themselves, a part of the owner's window.
+    void BecomeOwnedDialog();
+    // True when the dialog is drawn inside its owner's window rather than as a window of its own.
+    bool InsideOwnerWindow() const { return inside_; }
+
 protected:
+    // Inside the owner's window: centred in it.
+    void CentreInOwnerWindow();
+
     // Windows without a caption are moved by a left press on their own background at these
     // points (client coordinates); none by default.
     virtual bool IsDragArea(QPoint /*position*/) const { return false; }
 
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -35,6 +49,9 @@ protected:
 private:
     std::optional<QImage> background_;
     WindowDrag drag_;
+    bool inside_ = false;
+    QPointer<QWidget> shield_; // inside and run by exec(): the rest of the window takes no input
+    QPointer<QWidget> focusBefore_; // inside: where the keys went before it showed
 };
 
 } // namespace torvik

@@ -18,6 +18,11 @@ void CFwOutOfDate::ShowCentred() {
     if (isVisible()) {
         return;
     }
+    if (InsideOwnerWindow()) {
+        CentreInOwnerWindow();
+        show();
+        return;
+    }
     QScreen* screen =
         parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) {

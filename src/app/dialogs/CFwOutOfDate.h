@@ -14,7 +14,8 @@ public:
 
     explicit CFwOutOfDate(QWidget* owner);
 
-    // Shows the dialog in the middle of the screen; nothing when it is already showing.
+    // Shows the dialog in the middle of the screen (of the owner's window when drawn inside it);
+    // nothing when it is already showing.
     void ShowCentred();
 
     bool OnCommand(int controlId) override;

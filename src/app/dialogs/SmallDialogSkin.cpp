@@ -6,7 +6,7 @@ namespace torvik {
 
 void SkinSmallDialog(CVixImageDialog& dialog, SkinFamily family,
                      std::initializer_list<DialogButton> buttons) {
-    dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    dialog.BecomeOwnedDialog();
     Skin& skin = Skin::Instance();
     if (std::optional<QImage> background = skin.SkinCopy(family)) {
         dialog.SetBackgroundImage(*background);

@@ -40,7 +40,7 @@ bool IsEnter(const QKeyEvent& event) {
 
 CPopDlg::CPopDlg(PopupKind kind, QWidget* owner, DeviceWorker* worker)
     : CVixImageDialog(owner), kind_(kind), worker_(worker) {
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    BecomeOwnedDialog();
     LayOut(LayoutOf(kind));
     PlaceOverOwner();
 }
@@ -110,6 +110,10 @@ CVixStatic* CPopDlg::AddField(int id, SkinFamily family, const QRect& rect) {
 }
 
 void CPopDlg::PlaceOverOwner() {
+    if (InsideOwnerWindow()) {
+        CentreInOwnerWindow();
+        return;
+    }
     QRect area;
     if (parentWidget() != nullptr) {
         area = parentWidget()->window()->frameGeometry();

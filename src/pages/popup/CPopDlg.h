@@ -66,7 +66,7 @@ protected:
 
 private:
     void LayOut(const PopupLayout& layout);
-    // Centred over the owner's window as it stands now, else over the screen.
+    // Centred over (or inside) the owner's window as it stands now, else over the screen.
     void PlaceOverOwner();
     CVixButton* AddButton(int id, SkinFamily family, const QRect& rect);
     CVixStatic* AddField(int id, SkinFamily family, const QRect& rect);

@@ -214,4 +214,10 @@ ProcessResult SwaySession::Click(int x, int y) const {
                                     std::to_string(width_), std::to_string(height_)});
 }
 
+ProcessResult SwaySession::Drag(int x, int y, int toX, int toY) const {
+    return Run(TORVIK_E2E_POINTER,
+               {"drag", std::to_string(x), std::to_string(y), std::to_string(toX),
+                std::to_string(toY), std::to_string(width_), std::to_string(height_)});
+}
+
 } // namespace torvik::test

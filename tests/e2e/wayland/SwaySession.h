@@ -59,6 +59,8 @@ public:
     std::string Screenshot() const;
     // Moves the pointer there (layout pixels) and clicks the left button, as a mouse would.
     ProcessResult Click(int x, int y) const;
+    // Presses the left button at (x, y), moves to (toX, toY) at a hand's pace and releases.
+    ProcessResult Drag(int x, int y, int toX, int toY) const;
 
 private:
     // The program run with only the environment given (env -i), as the unprivileged user when

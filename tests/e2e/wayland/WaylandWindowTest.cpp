@@ -1,0 +1,298 @@
+// The window and what it opens on a headless sway: dragging the window by its header, the key
+// pop-up and the firmware dialog over the window wherever it was dragged to, and the notice that
+// a recording hears only this window's keys. Screenshots for review go to
+// <build>/e2e-screenshots/<test>[-step].png.
+#include "TorvikOnSway.h"
+#include "app/MainWindowLayout.h"
+#include "macros/MacroSet.h"
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace torvik;
+using namespace torvik::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kSwaymsg = "/usr/bin/swaymsg";
+constexpr const char* kWtype = "/usr/bin/wtype";
+// Qt names a Wayland window after its program when the program names it nothing else.
+constexpr const char* kBareWindowAppId = "torvik-bare-window";
+constexpr auto kShowWait = 5s;
+
+// A point of the header, clear of every control, and where the drag takes the window.
+constexpr QPoint kHeaderPoint(450, 40);
+constexpr QPoint kDragBy(-180, -80);
+
+// Window pixels: the second button's function combo (on the mouse page), the macro page's tab,
+// "New Macro" and "Start Record" / "Stop Record".
+constexpr QRect kSecondFunction(9 + 57, 209 + 74, 182, 25);
+constexpr QRect kMacroTab = kPageButtons[3].rect;
+constexpr QRect kNewMacro(9 + 39, 209 + 285, 83, 26);
+constexpr QRect kRecordButton(9 + 542, 209 + 127, 86, 25);
+
+// The function menu's rows, and the one that opens the key pop-up.
+constexpr int kFunctionMenuRows = 9;
+constexpr int kSingleKeyRow = 6;
+// The key pop-up: its field with the key's name and its OK, in pop-up pixels.
+constexpr QRect kCapturedKey(132, 99, 63, 16);
+constexpr QRect kAssignKeyOk(274, 131, 54, 25);
+// The firmware dialog's OK, in its pixels.
+constexpr QRect kFirmwareOk(318, 150, 56, 25);
+
+constexpr int kVirtualKeyE = 0x45;
+constexpr int kVirtualKeyF = 0x46;
+
+QImage SkinPicture(const std::string& name) {
+    return QImage(QString::fromStdString(
+        (std::filesystem::path(TORVIK).parent_path() / "TORVIK_Skins" / name).string()));
+}
+
+// The share of pixels (colour only) that two pictures of one size have in common; 0 when the
+// sizes differ.
+double SharedPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) {
+        return 0;
+    }
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    long same = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x) {
+            same += left.pixel(x, y) == right.pixel(x, y);
+        }
+    }
+    return double(same) / (double(left.width()) * left.height());
+}
+
+// A skinned menu on the screen: black inside a white border; an empty rectangle when none shows.
+QRect FindMenu(const QImage& screen) {
+    constexpr int kLeast = 60; // the shortest side of any menu
+    constexpr QRgb kWhite = 0xFFFFFFFF;
+    const auto white = [&](int x, int y) {
+        return x < screen.width() && y < screen.height() && screen.pixel(x, y) == kWhite;
+    };
+    for (int y = 0; y + kLeast < screen.height(); ++y) {
+        for (int x = 0; x + kLeast < screen.width(); ++x) {
+            if (!white(x, y) || !white(x + kLeast, y) || !white(x, y + kLeast) ||
+                screen.pixel(x + 2, y + 2) != 0xFF000000) {
+                continue;
+            }
+            int width = 1;
+            while (white(x + width, y)) {
+                ++width;
+            }
+            int height = 1;
+            while (white(x, y + height)) {
+                ++height;
+            }
+            return {x, y, width, height};
+        }
+    }
+    return {};
+}
+
+class TorvikWindow : public TorvikOnSway {
+protected:
+    SwayWindow Current() const {
+        const std::optional<SwayWindow> now =
+            sway->WaitForWindow(GetParam().xwayland ? kTitle : kAppId, kShowWait);
+        EXPECT_TRUE(now.has_value()) << "the window is gone";
+        return now.value_or(window);
+    }
+
+    // Drags the window by its header and waits until sway shows it at its new place. Only the
+    // motion after the program asked sway to move it counts: on a slow start the rest is dragged
+    // again, as a user would.
+    void DragWindow() {
+        const QPoint target = QPoint(window.x, window.y) + kDragBy;
+        const auto arrived = [&] {
+            return window.x == target.x() && window.y == target.y();
+        };
+        for (int attempt = 0; attempt < 3 && !arrived(); ++attempt) {
+            const QPoint from(window.x + kHeaderPoint.x(), window.y + kHeaderPoint.y());
+            const QPoint to = from + target - QPoint(window.x, window.y);
+            const ProcessResult drag = sway->Drag(from.x(), from.y(), to.x(), to.y());
+            ASSERT_EQ(drag.exitCode, 0) << "the virtual pointer failed: " << drag.err;
+            // Sway moves the window with the pointer; it may show the last step a little later.
+            WaitUntil(
+                [&] {
+                    window = Current();
+                    return arrived();
+                },
+                2s);
+        }
+        EXPECT_TRUE(arrived()) << "the window stands at " << window.x << "," << window.y << ", not "
+                               << target.x() << "," << target.y();
+    }
+
+    // A picture of this size centred in the window, in window pixels.
+    QRect CentredInWindow(QSize size) const {
+        return {(window.width - size.width()) / 2, (window.height - size.height()) / 2,
+                size.width(), size.height()};
+    }
+    QRect OnScreen(const QRect& inWindow) const { return inWindow.translated(window.x, window.y); }
+
+    // Waits until the sheet's picture shows (all but hover and text changes) at that place.
+    bool WaitForPicture(const QImage& sheet, const QRect& place) {
+        return WaitUntil([&] { return SharedPixels(Screen().copy(place), sheet) > 0.9; },
+                         kShowWait);
+    }
+
+    // Types with a virtual keyboard made once for all the keys: its first key is not lost while
+    // the compositor announces the new keyboard.
+    void Type(const std::vector<std::string>& keys) {
+        std::vector<std::string> args{"-s", "300"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        const ProcessResult typed = sway->Run(kWtype, args);
+        ASSERT_EQ(typed.exitCode, 0) << "wtype failed: " << typed.err;
+    }
+
+    // Gives the keyboard to the window of the program with this app id.
+    void Focus(const std::string& appId) {
+        ASSERT_EQ(sway->Run(kSwaymsg, {"[app_id=\"" + appId + "\"] focus"}).exitCode, 0);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::vector<SwayWindow> windows = sway->Windows();
+                return std::any_of(windows.begin(), windows.end(), [&](const SwayWindow& shown) {
+                    return shown.appId == appId && shown.focused;
+                });
+            },
+            kShowWait))
+            << appId << " did not take the focus";
+    }
+
+    bool NoticeShows() const {
+        for (const SwayWindow& shown : sway->Windows()) {
+            if (shown.title == "VELMOR") {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Closes the message box as its window's close button would.
+    void CloseNotice() {
+        ASSERT_EQ(sway->Run(kSwaymsg, {"[title=\"VELMOR\"] kill"}).exitCode, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !NoticeShows(); }, kShowWait)) << "the notice stays";
+    }
+
+    // The virtual keys of the saved macro's events, once they end with `ending` (or as they
+    // are when the wait ends).
+    std::vector<int> WaitForRecordedKeys(const std::vector<int>& ending) {
+        std::vector<int> keys;
+        WaitUntil(
+            [&] {
+                MacroSet macros;
+                macros.SetFolder(folder / "data/Velmor/TORVIK/Macros");
+                macros.LoadMacros();
+                keys.clear();
+                if (macros.Macros().size() == 1) {
+                    for (const CEventItem& event : macros.Macros().front()->events) {
+                        keys.push_back(event.code);
+                    }
+                }
+                return keys.size() >= ending.size() &&
+                       std::equal(ending.begin(), ending.end(), keys.end() - ending.size());
+            },
+            kShowWait);
+        return keys;
+    }
+};
+
+// Dragging works natively and through Xwayland alike.
+using TorvikWindowDrag = TorvikWindow;
+
+TEST_P(TorvikWindowDrag, DraggedByItsHeaderTheWindowMoves) {
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
+    ASSERT_NO_FATAL_FAILURE(DragWindow());
+    SaveScreenshot();
+}
+
+TEST_P(TorvikWindow, TheFirmwareDialogAndTheKeyPopupStayOverTheDraggedWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartPolled({"--firmware", "100"}));
+    const QImage firmwareSheet = SkinPicture("fw out of date Normal.bmp");
+    ASSERT_FALSE(firmwareSheet.isNull());
+    const QRect firmware = CentredInWindow(firmwareSheet.size());
+    ASSERT_TRUE(WaitForPicture(firmwareSheet, OnScreen(firmware)))
+        << "no firmware dialog over the window";
+
+    ASSERT_NO_FATAL_FAILURE(DragWindow());
+    EXPECT_TRUE(WaitForPicture(firmwareSheet, OnScreen(firmware)))
+        << "the firmware dialog did not go with the window";
+    SaveScreenshot("-firmware");
+    ClickInWindow(kFirmwareOk.translated(firmware.topLeft()));
+
+    QRect menu;
+    ClickInWindow(kSecondFunction);
+    ASSERT_TRUE(WaitUntil([&] { return !(menu = FindMenu(Screen())).isEmpty(); }, kShowWait))
+        << "the function menu did not open";
+    const int rowHeight = (menu.height() - 8) / kFunctionMenuRows;
+    const QPoint row(menu.center().x(), menu.y() + 4 + kSingleKeyRow * rowHeight + rowHeight / 2);
+    ASSERT_EQ(sway->Click(row.x(), row.y()).exitCode, 0);
+
+    const QImage keySheet = SkinPicture("AssignKey_Normal.bmp");
+    ASSERT_FALSE(keySheet.isNull());
+    const QRect popup = CentredInWindow(keySheet.size());
+    // The first capture of a run tells which keys it hears, in a message box of its own.
+    ASSERT_TRUE(WaitUntil([&] { return NoticeShows(); }, kShowWait)) << "no notice";
+    ASSERT_NO_FATAL_FAILURE(CloseNotice());
+    ASSERT_TRUE(WaitForPicture(keySheet, OnScreen(popup))) << "no key pop-up over the window";
+    SaveScreenshot("-key-popup");
+    // It hears the keys typed into the window.
+    const QRect field = OnScreen(kCapturedKey.translated(popup.topLeft()));
+    const QImage before = Screen().copy(field);
+    ASSERT_NO_FATAL_FAILURE(Type({"k"}));
+    EXPECT_TRUE(WaitUntil([&] { return Screen().copy(field) != before; }, kShowWait))
+        << "the key pop-up shows no key";
+    SaveScreenshot("-key-captured");
+    ClickInWindow(kAssignKeyOk.translated(popup.topLeft()));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return SharedPixels(Screen().copy(OnScreen(popup)), keySheet) < 0.5; }, kShowWait))
+        << "OK did not close the key pop-up";
+}
+
+TEST_P(TorvikWindow, RecordingTellsOnceThatOnlyThisWindowsKeysAreHeard) {
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
+    ClickInWindow(kMacroTab);
+    ClickInWindow(kNewMacro);
+    ASSERT_NO_FATAL_FAILURE(Type({"Wayland", "-k", "Return"}));
+
+    ClickInWindow(kRecordButton);
+    ASSERT_TRUE(WaitUntil([&] { return NoticeShows(); }, kShowWait)) << "no notice";
+    SaveScreenshot("-notice");
+    ASSERT_NO_FATAL_FAILURE(CloseNotice());
+
+    // Another Wayland program beside the window takes keys, then the window itself.
+    const std::unique_ptr<BackgroundProcess> other = sway->Start(TORVIK_BARE_WINDOW, {});
+    ASSERT_TRUE(sway->WaitForWindow(kBareWindowAppId, kShowWait).has_value())
+        << "the other program did not map";
+    ASSERT_NO_FATAL_FAILURE(Focus(kBareWindowAppId));
+    ASSERT_NO_FATAL_FAILURE(Type({"cd"}));
+    ASSERT_NO_FATAL_FAILURE(Focus(kAppId));
+    ASSERT_NO_FATAL_FAILURE(Type({"e"}));
+    ClickInWindow(kRecordButton);
+    const std::vector<int> typedE{kVirtualKeyE, kVirtualKeyE};
+    EXPECT_EQ(WaitForRecordedKeys(typedE), typedE)
+        << "only the keys typed into the window are recorded";
+
+    // A second recording tells nothing: no notice takes its keys.
+    ClickInWindow(kRecordButton);
+    ASSERT_NO_FATAL_FAILURE(Type({"f"}));
+    ClickInWindow(kRecordButton);
+    const std::vector<int> typedF{kVirtualKeyF, kVirtualKeyF};
+    const std::vector<int> keys = WaitForRecordedKeys(typedF);
+    EXPECT_TRUE(keys.size() >= 2 && std::equal(typedF.begin(), typedF.end(), keys.end() - 2))
+        << "the second recording heard no f";
+    EXPECT_FALSE(NoticeShows());
+    SaveScreenshot();
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, TorvikWindowDrag, testing::Values(kNative, kXwayland),
+                         PlatformName);
+// Sway places an X11 dialog in the middle of the screen, whatever it asks for: the dialogs sit
+// over the window natively only, where they are drawn as part of it.
+INSTANTIATE_TEST_SUITE_P(Platforms, TorvikWindow, testing::Values(kNative), PlatformName);
+
+} // namespace
