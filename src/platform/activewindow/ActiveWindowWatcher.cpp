@@ -49,33 +49,37 @@ QString ActiveWindowReachText(ActiveWindowReach reach) {
 
 std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent, ActiveWindowReach* reach) {
     const QString platform = QGuiApplication::platformName();
-    std::unique_ptr<ActiveWindowWatcher> watcher;
-    if (platform == QLatin1String("xcb")) {
-        watcher = X11ActiveWindowWatcher::Connect(parent);
-        if (watcher == nullptr) {
-            return Unwatched(ActiveWindowReach::NoConnection, reach);
-        }
-    } else if (platform.startsWith(QLatin1String("wayland"))) {
-        bool compositorReached = false;
-        watcher = WlrootsActiveWindowWatcher::Connect(parent, &compositorReached);
-        // KDE Plasma's KWin tells a loaded script which window is active: its watcher is tried
-        // here, when the compositor has no wlroots protocol.
-        if (watcher == nullptr) {
-            if (!compositorReached) {
-                return Unwatched(ActiveWindowReach::NoConnection, reach);
-            }
-            return Unwatched(DesktopIs(QStringLiteral("GNOME"))
-                                 ? ActiveWindowReach::GnomeWayland
-                                 : ActiveWindowReach::WaylandWithoutToplevels,
-                             reach);
-        }
-    } else {
+    const bool onX11 = platform == QLatin1String("xcb");
+    const bool onWayland = platform.startsWith(QLatin1String("wayland"));
+    if (!onX11 && !onWayland) {
         return Unwatched(ActiveWindowReach::NoDesktop, reach);
     }
     if (reach != nullptr) {
         *reach = ActiveWindowReach::Watching;
     }
-    return watcher;
+    // In a Wayland session the compositor knows every window and Xwayland only the X11
+    // programs' ones: the compositor is asked first even when this program runs on Xwayland.
+    bool compositorReached = false;
+    if (onWayland || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        if (auto wlroots = WlrootsActiveWindowWatcher::Connect(parent, &compositorReached)) {
+            return wlroots;
+        }
+        // KDE Plasma's KWin tells a loaded script which window is active: its watcher is tried
+        // here, for a compositor without the wlroots protocol.
+    }
+    if (onX11) {
+        if (auto x11 = X11ActiveWindowWatcher::Connect(parent)) {
+            return x11;
+        }
+        return Unwatched(ActiveWindowReach::NoConnection, reach);
+    }
+    if (!compositorReached) {
+        return Unwatched(ActiveWindowReach::NoConnection, reach);
+    }
+    return Unwatched(DesktopIs(QStringLiteral("GNOME"))
+                         ? ActiveWindowReach::GnomeWayland
+                         : ActiveWindowReach::WaylandWithoutToplevels,
+                     reach);
 }
 
 } // namespace torvik

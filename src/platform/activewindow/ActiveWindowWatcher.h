@@ -48,8 +48,9 @@ enum class ActiveWindowReach {
 // What the user is told when automatic switching cannot follow the front window.
 QString ActiveWindowReachText(ActiveWindowReach reach);
 
-// The watcher for the session Qt runs on (X11 or a wlroots compositor); null when there is none,
-// with the reason in *reach when one is asked for. The watcher is a child of parent and may be
+// The watcher for the session Qt runs on: a wlroots compositor's (Qt on Wayland or on its
+// Xwayland), else the X server's; null when there is none, with the reason in *reach when one is
+// asked for. The watcher is a child of parent and may be
 // deleted before it (parent's destructor deletes it too when the pointer was released).
 std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent,
                                                         ActiveWindowReach* reach = nullptr);

@@ -18,6 +18,19 @@ namespace {
 // nothing here.
 constexpr uint32_t kManagerVersion = 3;
 
+// This program's windows carry its desktop file name as app id; on Xwayland the compositor takes
+// their X11 class instead, which Qt makes from the application name.
+bool IsOwnAppId(const std::string& appId) {
+    if (appId.empty()) {
+        return false;
+    }
+    if (appId == QGuiApplication::desktopFileName().toStdString()) {
+        return true;
+    }
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           appId == QCoreApplication::applicationName().toStdString();
+}
+
 } // namespace
 
 struct WlrootsActiveWindowWatcher::Toplevel {
@@ -187,8 +200,7 @@ void WlrootsActiveWindowWatcher::OnClosed(Toplevel& toplevel) {
 ActiveWindow WlrootsActiveWindowWatcher::WindowOf(const Toplevel& toplevel) const {
     ActiveWindow window;
     window.identity.appId = toplevel.appId;
-    window.ownProgram = !toplevel.appId.empty() &&
-                        toplevel.appId == QGuiApplication::desktopFileName().toStdString();
+    window.ownProgram = IsOwnAppId(toplevel.appId);
     return window;
 }
 

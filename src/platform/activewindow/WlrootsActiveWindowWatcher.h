@@ -7,7 +7,8 @@
 // A Wayland connection of its own, read through a QSocketNotifier; each state change arrives as
 // an event, so nothing is asked and nothing waited for on the way to the signal. Windows carry no
 // pid here: this program's own window is known by its app id (the desktop file name Qt gives its
-// windows).
+// windows, or on Xwayland their X11 class). It also serves a program running on Xwayland, which
+// the X server would tell only about the X11 programs' windows.
 
 #include "platform/activewindow/ActiveWindowWatcher.h"
 

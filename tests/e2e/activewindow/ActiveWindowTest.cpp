@@ -248,7 +248,19 @@ TEST(ActiveWindowReach, OffscreenHasNoWindowInFrontToFollow) {
                                   "follow|"}));
 }
 
-class ActiveWindowSway : public testing::Test {
+// How the probe runs on sway: natively, or through Xwayland, where the compositor still reports
+// the native windows and the probe's own by the X11 class sway gives it as app id.
+struct ProbePlatform {
+    const char* qpa;
+    bool xwayland;
+    const char* ownAppId;
+};
+
+void PrintTo(const ProbePlatform& platform, std::ostream* out) {
+    *out << platform.qpa;
+}
+
+class ActiveWindowSway : public testing::TestWithParam<ProbePlatform> {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(
@@ -262,7 +274,7 @@ protected:
         // Named after the app id, as desktop entries of Wayland programs are.
         InstallDesktopEntry(folder / "data", "org.example.Alpha", "Name=Alpha Example\n");
         sway = std::make_unique<SwaySession>(
-            folder.str(), 1024, 768, false,
+            folder.str(), 1024, 768, GetParam().xwayland,
             std::vector<std::string>{"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
                                      "HOME=" + folder / "home", "XDG_DATA_HOME=" + folder / "data",
                                      "QT_QPA_PLATFORM=wayland",
@@ -290,12 +302,15 @@ protected:
     std::unique_ptr<SwaySession> sway;
 };
 
-TEST_F(ActiveWindowSway, ReportsEachNewFrontWindowByAppIdAndListsTheOpenOnes) {
+TEST_P(ActiveWindowSway, ReportsEachNewFrontWindowByAppIdAndListsTheOpenOnes) {
     const auto alphaProcess = StartWindow("org.example.Alpha", "steelblue", "40 40");
     const auto betaProcess = StartWindow("org.example.Beta", "firebrick", "40 400");
     // The probe writes into the session's folder, which may belong to another user.
-    const auto probeProcess = sway->Start(TORVIK_E2E_ACTIVE_WINDOW, {probeOut});
-    ASSERT_TRUE(sway->WaitForWindow(kProbeAppId, kWait).has_value())
+    const auto probeProcess =
+        sway->Start(TORVIK_E2E_ACTIVE_WINDOW, {probeOut, "-platform", GetParam().qpa});
+    // An X11 window is known by its title.
+    ASSERT_TRUE(
+        sway->WaitForWindow(GetParam().xwayland ? kProbeTitle : kProbeAppId, kWait).has_value())
         << "the probe did not start: " << Tail(probeOut, 0);
 
     const auto line = [](const std::string& appId, bool own) {
@@ -304,7 +319,7 @@ TEST_F(ActiveWindowSway, ReportsEachNewFrontWindowByAppIdAndListsTheOpenOnes) {
     };
     const std::string alphaLine = line("org.example.Alpha", false);
     const std::string betaLine = line("org.example.Beta", false);
-    const std::string probeLine = line(kProbeAppId, true);
+    const std::string probeLine = line(GetParam().ownAppId, true);
     // sway focuses each new window: Beta when the probe starts watching, then the probe's own.
     std::vector<std::string> expected = {betaLine, probeLine};
     ASSERT_TRUE(WaitForActivations(probeOut, expected.size())) << Tail(probeOut, 0);
@@ -319,7 +334,7 @@ TEST_F(ActiveWindowSway, ReportsEachNewFrontWindowByAppIdAndListsTheOpenOnes) {
         {"[app_id=org.example.Beta] focus", &betaLine},
         {"workspace 2", nullptr},
         {"workspace 1", nullptr},
-        {std::string("[app_id=") + kProbeAppId + "] focus", &probeLine},
+        {std::string("[title=\"") + kProbeTitle + "\"] focus", &probeLine},
     };
     for (const auto& step : steps) {
         ASSERT_NO_FATAL_FAILURE(Swaymsg(step.command));
@@ -339,5 +354,10 @@ TEST_F(ActiveWindowSway, ReportsEachNewFrontWindowByAppIdAndListsTheOpenOnes) {
         return !png.empty();
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Platforms, ActiveWindowSway,
+                         testing::Values(ProbePlatform{"wayland", false, kProbeAppId},
+                                         ProbePlatform{"xcb", true, "torvik-e2e-active-window"}),
+                         [](const auto& info) { return std::string(info.param.qpa); });
 
 } // namespace
