@@ -50,8 +50,8 @@ QString ActiveWindowReachText(ActiveWindowReach reach);
 
 // The watcher for the session Qt runs on: a wlroots compositor's (Qt on Wayland or on its
 // Xwayland), else the X server's; null when there is none, with the reason in *reach when one is
-// asked for. The watcher is a child of parent and may be
-// deleted before it (parent's destructor deletes it too when the pointer was released).
+// asked for. The watcher is a child of parent; the pointer owns it and must go before parent does
+// (a member of parent, say).
 std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent,
                                                         ActiveWindowReach* reach = nullptr);
 
