@@ -1,0 +1,58 @@
+#pragma once
+
+// Which application's window is in front, as the desktop tells it: the X server's window manager
+// through EWMH, a wlroots compositor through its foreign-toplevel protocol. Event-driven: a
+// watcher costs nothing while the front window stays where it is.
+
+#include "switching/ApplicationIdentity.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace torvik {
+
+// An application that has windows now, for a list to pick one from.
+struct OpenApplication {
+    ApplicationIdentity identity;
+    QString name; // from its desktop entry, else its app id or window class
+    QIcon icon;   // from its desktop entry or the icon theme; null when none was found
+};
+
+class ActiveWindowWatcher : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The other programs' applications with windows now, each once (this program's own left out).
+    virtual std::vector<OpenApplication> OpenApplications() const = 0;
+
+signals:
+    // Another window came to the front (and once at start for the one found there). Not sent for
+    // the same window again, nor when no window is in front. A slot must not delete the watcher
+    // (deleteLater does): the signal comes from inside the watcher's reading of its connection.
+    void Activated(const torvik::ActiveWindow& window);
+};
+
+// How far this session lets a watcher see.
+enum class ActiveWindowReach {
+    Watching,                // a watcher was made
+    GnomeWayland,            // GNOME's compositor tells no program which window is in front
+    WaylandWithoutToplevels, // a Wayland compositor without the protocol a watcher needs
+    NoConnection,            // the display or compositor could not be reached
+    NoDesktop,               // Qt runs on no desktop (offscreen, a bare framebuffer)
+};
+
+// What the user is told when automatic switching cannot follow the front window.
+QString ActiveWindowReachText(ActiveWindowReach reach);
+
+// The watcher for the session Qt runs on: a wlroots compositor's (Qt on Wayland or on its
+// Xwayland), else the X server's; null when there is none, with the reason in *reach when one is
+// asked for. The watcher is a child of parent; the pointer owns it and must go before parent does
+// (a member of parent, say).
+std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent,
+                                                        ActiveWindowReach* reach = nullptr);
+
+} // namespace torvik
