@@ -4,6 +4,7 @@
 #include "app/StartupProbe.h"
 #include "app/TrayIcon.h"
 #include "app/dialogs/CFwOutOfDate.h"
+#include "app/dialogs/CSwitchingDlg.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "macros/MacroIds.h"
@@ -13,6 +14,7 @@
 #include "pages/CSensorDlg.h"
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
+#include "platform/activewindow/ActiveWindowWatcher.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
@@ -21,6 +23,7 @@
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/lists/CVixStatic.h"
+#include "switching/SwitchingRulesFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,9 +80,10 @@ ProfileMenuActions::Window CRavoDlg::ProfileMenuWindow() {
             .showName = [this](int index) { ShowProfileName(index); },
             .showEnabled = [this](int index) { ShowProfileEnabled(index); },
             .showOnPages = [this](const Profile& profile) { pages_->ShowProfile(profile); },
-            .currentProfile =
-                [this] {
-                    return currentProfile_;
+            .currentProfile = [this] { return currentProfile_; },
+            .showSwitching =
+                [this](int number) {
+                    ShowSwitchingDialog(number);
                 }};
 }
 
@@ -316,6 +320,41 @@ void CRavoDlg::ShowFirmwareDialog() {
     FirmwareDialog()->ShowCentred();
 }
 
+void CRavoDlg::ShowSwitchingDialog(int profileNumber) {
+    if (switchingDialog_ == nullptr) {
+        // The dialog's own watcher, for the list of open windows it offers; it goes with the
+        // dialog.
+        ActiveWindowReach reach = ActiveWindowReach::Watching;
+        std::shared_ptr<ActiveWindowWatcher> watcher = WatchActiveWindows(nullptr, &reach);
+        switchingDialog_ = new CSwitchingDlg(
+            this, {.path = SwitchingRulesPath(),
+                   .openApplications =
+                       [watcher] {
+                           return watcher ? watcher->OpenApplications()
+                                          : std::vector<OpenApplication>();
+                       },
+                   .reachText = ActiveWindowReachText(reach),
+                   .profile =
+                       [this](int number) {
+                           const Profile& profile = *profiles_[number - 1];
+                           return SwitchingProfile{QString::fromStdU16String(profile.name),
+                                                   profile.enabled != 0};
+                       }});
+    }
+    switchingDialog_->PreselectProfile(profileNumber);
+    // Drawn inside the window where dialogs cannot place themselves: the window must show.
+    if (switchingDialog_->InsideOwnerWindow() && !isVisible()) {
+        ShowWindow();
+    }
+    switchingDialog_->show();
+    switchingDialog_->raise();
+    switchingDialog_->activateWindow();
+}
+
+CSwitchingDlg* CRavoDlg::SwitchingDialog() const {
+    return switchingDialog_;
+}
+
 void CRavoDlg::FollowActiveSlot(std::uint8_t slot) {
     for (int i = 0; i < kProfileCount; ++i) {
         if (profiles_[i]->slot == slot) {
@@ -391,6 +430,8 @@ bool CRavoDlg::OnSysCommand(int wParam, qintptr lParam) {
             OnTrayClick();
         } else if (lParam == TrayIcon::kMinimiseItem) {
             Minimise();
+        } else if (lParam == TrayIcon::kSwitchingItem) {
+            ShowSwitchingDialog();
         } else if (lParam == TrayIcon::kExitItem) {
             EndProgram();
         }

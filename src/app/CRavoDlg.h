@@ -11,6 +11,7 @@
 #include "skin/CVixImageDialog.h"
 #include "skin/Skin.h"
 
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ namespace torvik {
 
 class CFwOutOfDate;
 class CMacroSettingsDlg;
+class CSwitchingDlg;
 class CVixButton;
 class DeviceLink;
 class PointerSettingsBackend;
@@ -81,6 +83,11 @@ public:
     void ShowPage(int page);
     void SwitchProfile(int index);
     void ShowFirmwareDialog();
+    // The automatic switching dialog, made when none is open and brought to the front; "Add"
+    // binds profile 1..5 when one is given.
+    void ShowSwitchingDialog(int profileNumber = 0);
+    // Null while none is open.
+    CSwitchingDlg* SwitchingDialog() const;
     void OnTrayClick();
 
     void Apply();
@@ -164,6 +171,7 @@ private:
     std::vector<SkinnedButton*> mainButtons_;
     std::optional<PageHost> pages_;
     CFwOutOfDate* firmwareDialog_ = nullptr;
+    QPointer<CSwitchingDlg> switchingDialog_; // deletes itself when closed
     std::unique_ptr<TrayIcon> tray_;
     // Before the Applies and the follower, which hand it their jobs.
     DeviceWorker worker_;

@@ -36,6 +36,9 @@ void ProfileMenuActions::Run(int profileIndex, int item) {
             window_.showEnabled(profileIndex);
         }
         break;
+    case AutomaticSwitching:
+        window_.showSwitching(profileIndex + 1);
+        break;
     default:
         break;
     }

@@ -36,6 +36,7 @@ void TrayIcon::OpenMenu(QPoint cursor) {
         menu_ = new CVixMenu("menu", QRect(0, 0, kMenuWidth, 0), owner_, id);
         menu_->AddItem(kConfigMouseItem, "Config Mouse");
         menu_->AddItem(kMinimiseItem, "Minimize");
+        menu_->AddItem(kSwitchingItem, "Automatic Switching...");
         menu_->AddItem(kExitItem, "Exit");
         menu_->setWindowFlag(Qt::WindowStaysOnTopHint);
     }

@@ -11,13 +11,14 @@ class CVixMenu;
 
 // The program's icon in the notification area. A click runs onClick; a right click opens the
 // skinned tray menu at the cursor. The menu's choices go to the owner window as system commands
-// (the menu's id, then kConfigMouseItem, kMinimiseItem or kExitItem).
+// (the menu's id, then kConfigMouseItem, kMinimiseItem, kSwitchingItem or kExitItem).
 class TrayIcon : public QObject {
 public:
     static constexpr const char* kTip = "TORVIK Optical Gaming Mouse";
     static constexpr int kConfigMouseItem = 100;
     static constexpr int kExitItem = 101;
     static constexpr int kMinimiseItem = 102;
+    static constexpr int kSwitchingItem = 103;
     static constexpr int kMenuWidth = 105;
 
     TrayIcon(QWidget* owner, std::function<void()> onClick);

@@ -36,6 +36,9 @@ void CVixImageDialog::CentreInOwnerWindow() {
 }
 
 bool CVixImageDialog::event(QEvent* event) {
+    if (event->type() == QEvent::DeferredDelete) {
+        return QDialog::event(event); // deletes the dialog: nothing of it may be read afterwards
+    }
     const bool handled = DispatchMessage(event, *this) || QDialog::event(event);
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
     // Keys it leaves do not go on to the owner's window, as they would not leave a window of its

@@ -62,6 +62,8 @@ const std::vector<SkinFamilyFiles> kSkinFiles = {
      {"AssignKey_Normal.bmp", "AssignKey_Over.bmp", "AssignKey_Down.bmp", "AssignKey_Disable.bmp"}},
     {SkinFamily::FirmwareDialog,
      {"fw out of date Normal.bmp", "fw out of date Hover.bmp", "fw out of date Push.bmp"}},
+    {SkinFamily::Switching,
+     {"Switching_Normal.bmp", "Switching_Over.bmp", "Switching_Down.bmp", "Switching_Disable.bmp"}},
 };
 
 QString ProgramFolderPath() {

@@ -48,6 +48,7 @@ enum class SkinFamily {
     ResetWarning,
     AssignKey,
     FirmwareDialog,
+    Switching,
 };
 
 // The visual states of a sheet family.
@@ -69,7 +70,7 @@ struct SkinFamilyFiles {
     std::vector<const char*> files; // one per state, in state order
 };
 
-// Every file of the skin folder (65), family by family, in loading order.
+// Every file of the skin folder (69), family by family, in loading order.
 std::span<const SkinFamilyFiles> SkinFiles();
 
 inline constexpr const char* kSkinFolderName = "TORVIK_Skins";

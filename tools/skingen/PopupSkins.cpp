@@ -1,7 +1,9 @@
-// The small dialogs: rename, firmware out of date, and the pictured pop-ups. Their wording is part
-// of the pictures; the dialogs only write the countdown and the captured key name.
+// The small dialogs: rename, firmware out of date, automatic switching, and the pictured pop-ups.
+// Their wording is part of the pictures; the dialogs only write the countdown and the captured key
+// name.
 #include "Skins.h"
 #include "Theme.h"
+#include "app/dialogs/SwitchingDialogLayout.h"
 
 #include <QPainterPath>
 #include <stdexcept>
@@ -166,6 +168,42 @@ Layout FirmwareLayout() {
         {.kind = Kind::Link, .rect = {83, 75, 152, 16}, .text = "Download the firmware"},
         Button({318, 150, 56, 25}, "OK"),
         Close({350, 2, 26, 22}),
+    };
+    return layout;
+}
+
+Layout SwitchingLayout() {
+    namespace at = torvik::switching_layout;
+    const auto heading = [](QRect rect, const QString& text) {
+        return Item{.kind = Kind::Label, .rect = rect, .text = text, .style = TextStyle::Heading};
+    };
+    const auto label = [](QRect rect, const QString& text, TextStyle style) {
+        return Item{.kind = Kind::Label, .rect = rect, .text = text, .style = style};
+    };
+    Layout layout{.size = at::kSize, .base = kWindow};
+    // The notice at the top, the rules' rows, the picked application's icon and the status at
+    // the bottom are written by the dialog.
+    layout.backdrop = {
+        DialogFrame(at::kSize, at::kTitleHeight, "AUTOMATIC SWITCHING"),
+        heading(at::kRulesHeading, "APPLICATIONS AND THEIR PROFILES"),
+        {.kind = Kind::Well, .rect = at::kRuleWell},
+        heading(at::kAddHeading, "ADD AN APPLICATION"),
+        label(at::kApplicationLabel, "Application", TextStyle::BodyRight),
+        {.kind = Kind::Well, .rect = at::kApplicationWell},
+        label(at::kProfileLabel, "Profile", TextStyle::BodyRight),
+        {.kind = Kind::Rule, .rect = at::kAddRule},
+        label(at::kFallbackLabel, "Any other application", TextStyle::Body),
+        {.kind = Kind::Rule, .rect = at::kFooterRule},
+    };
+    layout.controls = {
+        {.kind = Kind::CheckBox, .rect = at::kSwitch.rect, .text = "Switch profiles automatically"},
+        Button(at::kRemove.rect, "Remove"),
+        {.kind = Kind::Combo, .rect = at::kOpenWindows.rect},
+        {.kind = Kind::Combo, .rect = at::kProfile.rect},
+        Button(at::kAdd.rect, "Add"),
+        {.kind = Kind::Combo, .rect = at::kFallback.rect},
+        Button(at::kClose.rect, "Close"),
+        Close(at::kCloseCross.rect),
     };
     return layout;
 }

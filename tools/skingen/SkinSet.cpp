@@ -80,6 +80,8 @@ QImage FamilyPicture(SkinFamily family, int state) {
         return ScrollSheet(state);
     case SkinFamily::FirmwareDialog:
         return RenderSheet(FirmwareLayout(), state);
+    case SkinFamily::Switching:
+        return RenderSheet(SwitchingLayout(), state);
     case SkinFamily::LeftClickWarning:
     case SkinFamily::DeleteMacro:
     case SkinFamily::SurfaceAnalysis1:

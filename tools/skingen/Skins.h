@@ -18,6 +18,7 @@ Layout MacroPageLayout();
 Layout SupportPageLayout();
 Layout RenameLayout();
 Layout FirmwareLayout();
+Layout SwitchingLayout();
 // The pictured pop-ups: left-click warning, delete-macro and reset questions, the three steps of
 // the surface analysis and the key assignment.
 Layout PopupLayout(torvik::SkinFamily family);

@@ -179,8 +179,8 @@ TEST_F(TorvikGui, TrayIconShowsTheWindowAndItsMenuExitEndsTheProgram) {
     EXPECT_EQ(menu->y + menu->height, iconY);
 
     ASSERT_FALSE(std::filesystem::exists(macroList)) << "nothing saved the macros yet";
-    // Three rows: "Config Mouse", "Minimize", then "Exit".
-    ClickMenuRow(*menu, 2, 3);
+    // Four rows: "Config Mouse", "Minimize", "Automatic Switching...", then "Exit".
+    ClickMenuRow(*menu, 3, 4);
     ASSERT_TRUE(WaitUntil([&] { return !torvik->Running(); }, 5s))
         << "\"Exit\" did not end the program";
     EXPECT_EQ(torvik->Stop(), 0);

@@ -2,6 +2,8 @@
 #include "app/TrayIcon.h"
 #include "app/dialogs/CFwOutOfDate.h"
 #include "app/dialogs/CRenameDlg.h"
+#include "app/dialogs/CSwitchingDlg.h"
+#include "app/dialogs/SwitchingDialogLayout.h"
 #include "device/ConfigImage.h"
 #include "device/DeviceCommands.h"
 #include "device/Reports.h"
@@ -14,9 +16,11 @@
 #include "profiles/ProfileFile.h"
 #include "skin/Skin.h"
 #include "skin/buttons/CVixButton.h"
+#include "skin/buttons/CVixComboButton.h"
 #include "skin/buttons/CVixMenu.h"
 #include "skin/lists/CVixEdit.h"
 #include "skin/lists/CVixStatic.h"
+#include "switching/SwitchingRulesFile.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -604,15 +608,53 @@ TEST_F(MainWindowTest, TrayMenuIsMadeOnceMovedToTheCursorAndShowsTheWindow) {
     for (const MenuItem& item : menu->Items()) {
         items.emplace_back(item.id, item.text);
     }
-    EXPECT_EQ(items,
-              (std::vector<std::pair<int, QString>>{{TrayIcon::kConfigMouseItem, "Config Mouse"},
-                                                    {TrayIcon::kMinimiseItem, "Minimize"},
-                                                    {TrayIcon::kExitItem, "Exit"}}));
+    EXPECT_EQ(items, (std::vector<std::pair<int, QString>>{
+                         {TrayIcon::kConfigMouseItem, "Config Mouse"},
+                         {TrayIcon::kMinimiseItem, "Minimize"},
+                         {TrayIcon::kSwitchingItem, "Automatic Switching..."},
+                         {TrayIcon::kExitItem, "Exit"}}));
 
     main.hide();
     SendSysCommand(&main, main.Tray()->MenuId(), TrayIcon::kConfigMouseItem);
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.Tray()->Icon().toolTip(), "TORVIK Optical Gaming Mouse");
+}
+
+TEST_F(MainWindowTest, AutomaticSwitchingOpensOneDialogFromTheTrayAndTheProfileMenus) {
+    TempFolder config;
+    ScopedEnv configHome("XDG_CONFIG_HOME", config.str().c_str());
+    TestMainWindow& main = Open();
+    main.ProfileAt(2).name = u"Aim";
+    main.ProfileAt(3).enabled = 0;
+    main.Tray()->OpenMenu(QPoint(500, 400));
+    SendSysCommand(&main, main.Tray()->MenuId(), TrayIcon::kSwitchingItem);
+    QPointer<CSwitchingDlg> dialog = main.SwitchingDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    auto* profile =
+        dynamic_cast<CVixComboButton*>(FindControl(dialog, switching_layout::kProfile.id));
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->FindItemText(4), "Profile 4 \u2014 Profile4 (disabled)")
+        << "the profiles as the window has them";
+
+    // Profile 3's menu brings the same dialog back, binding that profile.
+    SendSysCommand(&main, CRavoDlg::kProfile1MenuButtonId - 2,
+                   ProfileMenuActions::AutomaticSwitching);
+    EXPECT_EQ(main.SwitchingDialog(), dialog.data());
+    EXPECT_EQ(profile->Caption(), "Profile 3 \u2014 Aim");
+
+    auto* entry = dynamic_cast<CVixEdit*>(FindControl(dialog, switching_layout::kApplication.id));
+    entry->setText("firefox");
+    SendCommand(dialog, switching_layout::kAdd.id);
+    const SwitchingRulesLoad saved = LoadSwitchingRules(SwitchingRulesPath());
+    EXPECT_EQ(saved.rules.rules, (std::vector<SwitchingRule>{{"firefox", 3}}));
+    EXPECT_EQ(SwitchingRulesPath(), config / "Velmor/TORVIK/switching.conf");
+
+    dialog->close();
+    EXPECT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+    SendSysCommand(&main, main.Tray()->MenuId(), TrayIcon::kSwitchingItem);
+    ASSERT_NE(main.SwitchingDialog(), nullptr) << "a new one once closed";
+    EXPECT_EQ(main.SwitchingDialog()->Rules().rules.size(), 1u) << "loaded again";
 }
 
 TEST_F(MainWindowTest, CtrlMAndTheTrayMenuMinimiseAndTheTrayClickBringsTheWindowBack) {

@@ -1,5 +1,6 @@
 // The skin folder drawn by torvik-skingen during the build.
 #include "TestFiles.h"
+#include "app/dialogs/SwitchingDialogLayout.h"
 #include "skin/Skin.h"
 
 #include <QDir>
@@ -69,6 +70,10 @@ const std::vector<FamilyRects> kControlRects = {
     {SkinFamily::AssignKey,
      {{274, 131, 54, 25}, {334, 131, 55, 25}, {378, 0, 19, 23}, {132, 99, 63, 16}}},
     {SkinFamily::FirmwareDialog, {{350, 2, 26, 22}, {83, 75, 152, 16}, {318, 150, 56, 25}}},
+    {SkinFamily::Switching,
+     {switching_layout::kSwitch.rect, switching_layout::kRuleList.rect,
+      switching_layout::kOpenWindows.rect, switching_layout::kFallback.rect,
+      switching_layout::kClose.rect, switching_layout::kStatus}},
 };
 
 // The colour panel's swatches: (left, top) to (right, bottom) exclusive, and their colours.
@@ -157,6 +162,7 @@ TEST(GeneratedSkin, WindowsAndPagesHaveTheirSizes) {
         EXPECT_EQ(Sheet(page, SkinState::Normal).size(), QSize(783, 349)) << Family(page).files[0];
     }
     EXPECT_EQ(Sheet(SkinFamily::FirmwareDialog, SkinState::Normal).size(), QSize(376, 177));
+    EXPECT_EQ(Sheet(SkinFamily::Switching, SkinState::Normal).size(), switching_layout::kSize);
     EXPECT_EQ(Load("Mouse.png").size(), QSize(190, 323)) << "the preview control's size";
     EXPECT_EQ(Load("ColorPanel.bmp").size(), QSize(102, 82));
     EXPECT_EQ(Sheet(SkinFamily::ScrollBar, SkinState::Normal).width(), 23) << "the cuts' width";
@@ -183,6 +189,7 @@ TEST(GeneratedSkin, DialogsCloseButtonSitsInTheTopRightCorner) {
         {SkinFamily::ResetWarning, {348, 0, 27, 23}},
         {SkinFamily::AssignKey, {378, 0, 19, 23}},
         {SkinFamily::FirmwareDialog, {350, 2, 26, 22}},
+        {SkinFamily::Switching, switching_layout::kCloseCross.rect},
     };
     for (const auto& [family, close] : closes) {
         EXPECT_EQ(Sheet(family, SkinState::Normal).width(), close.right() + 1)
@@ -282,7 +289,7 @@ TEST(GeneratedSkin, ASecondRunWritesTheSameBytes) {
 
     const QString again = QString::fromStdString(folder.str());
     const QStringList files = FilesUnder(again);
-    EXPECT_EQ(files.size(), 65 + 11 + 3 + 1) << "the table, the surface pictures, the "
+    EXPECT_EQ(files.size(), 69 + 11 + 3 + 1) << "the table, the surface pictures, the "
                                                 "animation and the font";
     EXPECT_EQ(files, FilesUnder(kOutput).filter(QRegularExpression("^(TORVIK|RAVOLINE)_Skins/")));
     for (const QString& file : files) {

@@ -1,0 +1,437 @@
+#include "app/dialogs/CSwitchingDlg.h"
+
+#include "app/dialogs/SwitchingDialogLayout.h"
+#include "app/dialogs/SwitchingRuleList.h"
+#include "platform/activewindow/DesktopEntries.h"
+#include "skin/Skin.h"
+#include "skin/buttons/CVixButton.h"
+#include "skin/buttons/CVixCheckBox.h"
+#include "skin/buttons/CVixComboButton.h"
+#include "skin/lists/CVixEdit.h"
+#include "switching/SwitchingRulesFile.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextOption>
+
+namespace torvik {
+
+namespace {
+
+namespace at = switching_layout;
+
+// The skin's palette for what the dialog writes itself.
+const QColor kNoteColor(0x8A, 0x90, 0x99);
+const QColor kWarningColor(0xFF, 0xB0, 0x00);
+const QColor kDangerColor(0xFF, 0x46, 0x3C);
+const QColor kPlaceholderColor(0x55, 0x59, 0x60);
+constexpr int kNoteFontHeight = 12;
+// Room beside the longest item of the open windows' menu.
+constexpr int kMenuTextMargin = 30;
+
+// A drop-down whose items are made again each time just before it opens: the open windows come
+// and go, and the profiles may have been renamed meanwhile.
+class RefreshedComboButton : public CVixComboButton {
+public:
+    RefreshedComboButton(QWidget* parent, std::function<void()> refresh)
+        : CVixComboButton(parent), refresh_(std::move(refresh)) {}
+
+protected:
+    void LeftButtonDown() override {
+        refresh_();
+        CVixComboButton::LeftButtonDown();
+    }
+
+private:
+    std::function<void()> refresh_;
+};
+
+// The buttons and the switch have a look for each state; the drop-downs none for disabled.
+constexpr int kButtonStates = SkinState::Disabled + 1;
+constexpr int kComboStates = SkinState::Pressed + 1;
+
+// Cut from the dialog's sheets at its own rectangle, in the first `states` states.
+template <typename Control> Control* Cut(Control* control, int states) {
+    for (int state = SkinState::Normal; state < states; ++state) {
+        control->CutPicture(SkinFamily::Switching, state);
+    }
+    return control;
+}
+
+ApplicationIdentity WithAppId(const std::string& appId) {
+    ApplicationIdentity identity;
+    identity.appId = appId;
+    return identity;
+}
+
+// The name a rule gives an open application: what the desktop tells first of its app id, window
+// class, instance and program.
+std::string RuleNameOf(const ApplicationIdentity& identity) {
+    for (const std::string* name :
+         {&identity.appId, &identity.windowClass, &identity.windowInstance, &identity.executable}) {
+        if (!name->empty()) {
+            return ApplicationNameForRule(
+                name == &identity.executable ? name->substr(name->find_last_of('/') + 1) : *name);
+        }
+    }
+    return {};
+}
+
+// Whether two rule names name one application, as the rules compare them.
+bool SameApplication(const std::string& a, const std::string& b) {
+    SwitchingRules one;
+    one.rules.push_back({a, kFirstSwitchProfile});
+    return one.Match(WithAppId(b)) != nullptr;
+}
+
+void DrawWrappedText(QPainter& painter, const QRect& rect, const QString& text,
+                     const QColor& color) {
+    painter.setPen(color);
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter.drawText(QRectF(rect), text, option);
+}
+
+} // namespace
+
+CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
+    : CVixImageDialog(owner), setup_(std::move(setup)) {
+    BecomeOwnedDialog();
+    // Gone once closed, however it was: the next open reads the file again.
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+    setWindowTitle(kTitle);
+    Skin& skin = Skin::Instance();
+    if (std::optional<QImage> background = skin.SkinCopy(SkinFamily::Switching)) {
+        SetBackgroundImage(*background);
+    }
+    for (const PlacedControl& close : {at::kCloseCross, at::kClose}) {
+        Cut(AddControl<CVixButton>(this, close.id, close.rect), kButtonStates);
+    }
+    switch_ = Cut(AddControl<CVixCheckBox>(this, at::kSwitch.id, at::kSwitch.rect), kButtonStates);
+
+    list_ = new SwitchingRuleList(at::kRuleRowHeight, this);
+    SetControlId(list_, at::kRuleList.id);
+    list_->setGeometry(at::kRuleList.rect);
+    list_->SetSelectionChanged([this] { ShowButtonsEnabled(); });
+    list_->SetDeletePressed([this] { RemoveSelectedRule(); });
+    remove_ = Cut(AddControl<CVixButton>(this, at::kRemove.id, at::kRemove.rect), kButtonStates);
+
+    application_ = AddControl<CVixEdit>(this, at::kApplication.id, at::kApplication.rect);
+    application_->SetBackgroundImage(
+        skin.SkinPicture(SkinFamily::Switching, SkinState::Normal, at::kApplication.rect));
+    application_->setPlaceholderText(QStringLiteral("Type its id, or pick an open window"));
+    QPalette palette = application_->palette();
+    palette.setColor(QPalette::PlaceholderText, kPlaceholderColor);
+    application_->setPalette(palette);
+
+    openWindows_ = new RefreshedComboButton(this, [this] { FillOpenWindowsMenu(); });
+    profile_ = new RefreshedComboButton(this, [this] { FillProfileMenus(); });
+    fallback_ = new RefreshedComboButton(this, [this] { FillProfileMenus(); });
+    for (const auto& [combo, placed] :
+         {std::pair{openWindows_, at::kOpenWindows}, std::pair{profile_, at::kProfile},
+          std::pair{fallback_, at::kFallback}}) {
+        SetControlId(combo, placed.id);
+        combo->setGeometry(placed.rect);
+        Cut(combo, kComboStates);
+    }
+    openWindows_->SetCurrent(QStringLiteral("Open windows"), 0, 0);
+    add_ = Cut(AddControl<CVixButton>(this, at::kAdd.id, at::kAdd.rect), kButtonStates);
+
+    if (setup_.openApplications) {
+        openApplications_ = setup_.openApplications();
+    }
+    SwitchingRulesLoad load = LoadSwitchingRules(setup_.path);
+    rules_ = std::move(load.rules);
+    loadMessage_ = QString::fromStdString(load.message);
+    FillOpenWindowsMenu();
+    FillProfileMenus();
+    PreselectProfile(kFirstSwitchProfile);
+    ShowRules();
+}
+
+CSwitchingDlg::~CSwitchingDlg() = default;
+
+void CSwitchingDlg::PreselectProfile(int profileNumber) {
+    if (IsSwitchProfile(profileNumber)) {
+        addProfile_ = profileNumber;
+        profile_->SetCurrent(ProfileLabel(profileNumber), profileNumber, 0);
+    }
+}
+
+QString CSwitchingDlg::NoticeText() const {
+    if (!setup_.reachText.isEmpty()) {
+        return setup_.reachText;
+    }
+    return rules_.enabled
+               ? QStringLiteral("When a window of one of these applications comes to the front, "
+                                "the mouse switches to the application's profile.")
+               : QStringLiteral("Switching is off: the rules are kept, and the mouse keeps the "
+                                "profile it has.");
+}
+
+const QString& CSwitchingDlg::StatusText() const {
+    return saveFailure_.isEmpty() ? loadMessage_ : saveFailure_;
+}
+
+bool CSwitchingDlg::OnCommand(int controlId) {
+    if (controlId == at::kClose.id || controlId == at::kCloseCross.id) {
+        reject();
+    } else if (controlId == at::kSwitch.id) {
+        const bool on = switch_->IsChecked();
+        Change([on](SwitchingRules& rules) {
+            rules.enabled = on;
+            return true;
+        });
+    } else if (controlId == at::kRemove.id) {
+        RemoveSelectedRule();
+    } else if (controlId == at::kAdd.id) {
+        AddRule();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool CSwitchingDlg::OnSysCommand(int wParam, qintptr lParam) {
+    const int item = static_cast<int>(lParam);
+    if (wParam == at::kOpenWindows.id) {
+        openWindows_->SetCaptionFollowsMenu(false);
+        ChooseOpenApplication(item);
+    } else if (wParam == at::kProfile.id) {
+        profile_->SetCaptionFollowsMenu(false);
+        PreselectProfile(item);
+    } else if (wParam == at::kFallback.id) {
+        fallback_->SetCaptionFollowsMenu(false);
+        const std::optional<int> fallback =
+            IsSwitchProfile(item) ? std::optional<int>(item) : std::nullopt;
+        Change([fallback](SwitchingRules& rules) {
+            rules.fallback = fallback;
+            return true;
+        });
+    } else if (wParam == at::kApplication.id && lParam == kEditChanged) {
+        // The icon belongs to the picked window's name only.
+        if (application_->text() != pickedName_) {
+            pickedIcon_ = QIcon();
+            pickedName_.clear();
+            update(at::kPickedIcon);
+        }
+        ShowButtonsEnabled();
+    } else {
+        return wParam == kMenuClosing;
+    }
+    return true;
+}
+
+void CSwitchingDlg::showEvent(QShowEvent* event) {
+    CVixImageDialog::showEvent(event);
+    application_->setFocus(Qt::OtherFocusReason);
+}
+
+bool CSwitchingDlg::event(QEvent* event) {
+    // Back from the main window, where a profile may have been renamed or disabled.
+    if (event->type() == QEvent::WindowActivate) {
+        ShowRules();
+    }
+    return CVixImageDialog::event(event);
+}
+
+void CSwitchingDlg::paintEvent(QPaintEvent* event) {
+    CVixImageDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setFont(SkinFont(LoadSkinFont(), kNoteFontHeight));
+    DrawWrappedText(painter, at::kNotice, NoticeText(),
+                    setup_.reachText.isEmpty() ? kNoteColor : kWarningColor);
+    DrawWrappedText(painter, at::kStatus, StatusText(),
+                    saveFailure_.isEmpty() ? kWarningColor : kDangerColor);
+    if (!pickedIcon_.isNull()) {
+        pickedIcon_.paint(&painter, at::kPickedIcon);
+    }
+}
+
+void CSwitchingDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (application_->hasFocus()) {
+            AddRule();
+        }
+        return;
+    }
+    CVixImageDialog::keyPressEvent(event); // Escape closes
+}
+
+bool CSwitchingDlg::focusNextPrevChild(bool /*next*/) {
+    // The skinned buttons take no focus: Tab goes between the rules and the entry.
+    if (list_->hasFocus()) {
+        application_->setFocus(Qt::TabFocusReason);
+    } else {
+        list_->setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
+bool CSwitchingDlg::IsDragArea(QPoint position) const {
+    return position.y() < at::kTitleHeight;
+}
+
+bool CSwitchingDlg::Change(const std::function<bool(SwitchingRules&)>& change) {
+    SwitchingRules changed = rules_;
+    if (!change(changed)) {
+        update();
+        return false;
+    }
+    if (!SaveSwitchingRules(setup_.path, changed)) {
+        saveFailure_ = QStringLiteral("The change could not be saved to %1, so it was not made.")
+                           .arg(QString::fromStdString(setup_.path));
+        ShowRules();
+        return false;
+    }
+    rules_ = std::move(changed);
+    saveFailure_.clear();
+    ShowRules();
+    return true;
+}
+
+void CSwitchingDlg::AddRule() {
+    const QString typed = application_->text();
+    const std::string application = ApplicationNameForRule(typed.toStdString());
+    if (application.empty()) {
+        saveFailure_ = typed.trimmed().isEmpty()
+                           ? QStringLiteral("Type the application's id, or pick an open window.")
+                           : QStringLiteral("An application's id is one line of text.");
+        update();
+        return;
+    }
+    const int profile = addProfile_;
+    const bool added = Change([this, &application, profile](SwitchingRules& rules) {
+        if (rules.Add({application, profile})) {
+            return true;
+        }
+        saveFailure_ =
+            QStringLiteral("There are %1 rules already: remove one first.").arg(kMaxSwitchingRules);
+        return false;
+    });
+    if (!added) {
+        return;
+    }
+    application_->clear();
+    for (std::size_t i = 0; i < rules_.rules.size(); ++i) {
+        if (SameApplication(rules_.rules[i].application, application)) {
+            list_->Select(static_cast<int>(i));
+        }
+    }
+}
+
+void CSwitchingDlg::RemoveSelectedRule() {
+    const int selected = list_->Selected();
+    if (selected < 0 || selected >= static_cast<int>(rules_.rules.size())) {
+        return;
+    }
+    const std::string application = rules_.rules[static_cast<std::size_t>(selected)].application;
+    Change([&application](SwitchingRules& rules) { return rules.Remove(application); });
+}
+
+void CSwitchingDlg::ChooseOpenApplication(int item) {
+    if (item < 1 || item > static_cast<int>(openApplications_.size())) {
+        return;
+    }
+    const OpenApplication& chosen = openApplications_[static_cast<std::size_t>(item - 1)];
+    pickedName_ = QString::fromStdString(RuleNameOf(chosen.identity));
+    pickedIcon_ = chosen.icon;
+    application_->setText(pickedName_);
+    application_->setFocus(Qt::OtherFocusReason);
+    update(at::kPickedIcon);
+}
+
+void CSwitchingDlg::FillOpenWindowsMenu() {
+    if (setup_.openApplications) {
+        openApplications_ = setup_.openApplications();
+    }
+    if (CVixMenu* menu = openWindows_->Menu()) {
+        menu->ClearItems();
+    }
+    for (std::size_t i = 0; i < openApplications_.size(); ++i) {
+        const OpenApplication& open = openApplications_[i];
+        const QString id = QString::fromStdString(RuleNameOf(open.identity));
+        const QString text = open.name.isEmpty() || open.name.compare(id, Qt::CaseInsensitive) == 0
+                                 ? id
+                                 : QStringLiteral("%1 (%2)").arg(open.name, id);
+        openWindows_->AddItem(static_cast<int>(i) + 1, text);
+    }
+    if (openApplications_.empty()) {
+        openWindows_->AddItem(kNoWindowsItem, QStringLiteral("No other window is open"));
+    }
+    CVixMenu* menu = openWindows_->Menu();
+    menu->resize(
+        std::max(at::kOpenWindows.rect.width() - 2, menu->TextWidth(menu->Id()) + kMenuTextMargin),
+        menu->height());
+}
+
+void CSwitchingDlg::FillProfileMenus() {
+    for (CVixComboButton* combo : {profile_, fallback_}) {
+        if (CVixMenu* menu = combo->Menu()) {
+            menu->ClearItems();
+        }
+    }
+    fallback_->AddItem(kLeaveProfileItem, kLeaveProfileText);
+    for (int number = kFirstSwitchProfile; number <= kLastSwitchProfile; ++number) {
+        const bool enabled = !setup_.profile || setup_.profile(number).enabled;
+        const QString text = ProfileLabel(number) + (enabled ? QString() : " (disabled)");
+        profile_->AddItem(number, text);
+        fallback_->AddItem(number, text);
+    }
+    PreselectProfile(addProfile_);
+    ShowRules();
+}
+
+void CSwitchingDlg::ShowRules() {
+    switch_->SetChecked(rules_.enabled);
+    std::vector<RuleRow> rows;
+    rows.reserve(rules_.rules.size());
+    for (const SwitchingRule& rule : rules_.rules) {
+        const OpenApplication described = Describe(rule.application);
+        rows.push_back(
+            {.application = QString::fromStdString(rule.application),
+             .name = described.name,
+             .icon = described.icon,
+             .profile = ProfileLabel(rule.profile),
+             .profileDisabled = setup_.profile && !setup_.profile(rule.profile).enabled});
+    }
+    list_->SetRows(std::move(rows));
+    if (rules_.fallback) {
+        const bool enabled = !setup_.profile || setup_.profile(*rules_.fallback).enabled;
+        fallback_->SetCurrent(ProfileLabel(*rules_.fallback) + (enabled ? "" : " (disabled)"),
+                              *rules_.fallback, 0);
+    } else {
+        fallback_->SetCurrent(kLeaveProfileText, kLeaveProfileItem, 0);
+    }
+    ShowButtonsEnabled();
+    update();
+}
+
+void CSwitchingDlg::ShowButtonsEnabled() {
+    remove_->setEnabled(list_->Selected() >= 0);
+    add_->setEnabled(!application_->text().trimmed().isEmpty());
+}
+
+QString CSwitchingDlg::ProfileLabel(int profileNumber) const {
+    const QString name = setup_.profile ? setup_.profile(profileNumber).name : QString();
+    return name.isEmpty() ? QStringLiteral("Profile %1").arg(profileNumber)
+                          : QStringLiteral("Profile %1 \u2014 %2").arg(profileNumber).arg(name);
+}
+
+OpenApplication CSwitchingDlg::Describe(const std::string& application) {
+    for (const OpenApplication& open : openApplications_) {
+        SwitchingRules one;
+        one.rules.push_back({application, kFirstSwitchProfile});
+        if (one.Match(open.identity) != nullptr) {
+            return open;
+        }
+    }
+    const QString key = QString::fromStdString(application);
+    auto found = described_.find(key);
+    if (found == described_.end()) {
+        found = described_.insert(key, DescribeApplication(WithAppId(application)));
+    }
+    return *found;
+}
+
+} // namespace torvik

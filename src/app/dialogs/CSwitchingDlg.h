@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/activewindow/ActiveWindowWatcher.h"
+#include "skin/CVixImageDialog.h"
+#include "switching/SwitchingRules.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace torvik {
+
+class CVixButton;
+class CVixCheckBox;
+class CVixComboButton;
+class CVixEdit;
+class SwitchingRuleList;
+
+// What the dialog shows of one of the five profiles.
+struct SwitchingProfile {
+    QString name;
+    bool enabled = true;
+};
+
+// "Automatic Switching": the rules that give an application's windows one of the mouse's
+// profiles, the switch that turns them on and off, and the profile of any other application.
+// Every change is saved to the rules file at once; the running program picks the file up by
+// itself. Modeless; it deletes itself once closed.
+class CSwitchingDlg : public CVixImageDialog {
+public:
+    static constexpr const char* kTitle = "Automatic Switching";
+    // The fallback menu's first item; the profiles are items 1..5 in every profile menu.
+    static constexpr int kLeaveProfileItem = 10;
+    static constexpr const char* kLeaveProfileText = "Leave the profile as it is";
+    // The open windows' menu when there are none: choosing it does nothing.
+    static constexpr int kNoWindowsItem = 1000;
+
+    struct Setup {
+        std::string path; // the rules file
+        // The other applications with windows now, asked each time the menu of open windows
+        // opens; may be empty.
+        std::function<std::vector<OpenApplication>()> openApplications;
+        // Why the desktop cannot tell the front window; empty where it can.
+        QString reachText;
+        // Profile 1..5 as the main window has it now.
+        std::function<SwitchingProfile(int profileNumber)> profile;
+    };
+
+    // Loads the rules file. A damaged one (which the loader has moved aside) is told in the
+    // dialog, which starts from no rules.
+    CSwitchingDlg(QWidget* owner, Setup setup);
+    ~CSwitchingDlg() override;
+
+    // The profile "Add" binds (1..5), as chosen from that profile's menu.
+    void PreselectProfile(int profileNumber);
+
+    const SwitchingRules& Rules() const { return rules_; }
+    // The text at the top: why switching cannot follow the front window, else what it does.
+    QString NoticeText() const;
+    // What went wrong with the file: loading it, or the last change's save; empty when nothing.
+    const QString& StatusText() const;
+
+    bool OnCommand(int controlId) override;
+    bool OnSysCommand(int wParam, qintptr lParam) override;
+    // Enter adds the typed application instead.
+    void accept() override {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool IsDragArea(QPoint position) const override;
+
+private:
+    // Makes the change on a copy of the rules and saves it; kept only when the save worked,
+    // otherwise the dialog tells so and shows the rules as they were. False when nothing changed.
+    bool Change(const std::function<bool(SwitchingRules&)>& change);
+    void AddRule();
+    void RemoveSelectedRule();
+    void ChooseOpenApplication(int item);
+    void FillOpenWindowsMenu();
+    void FillProfileMenus();
+    // Puts the rules, the switch and the fallback on the controls.
+    void ShowRules();
+    void ShowButtonsEnabled();
+    QString ProfileLabel(int profileNumber) const;
+    // The name and icon of the application a rule names: from an open window of it, else from
+    // its desktop entry.
+    OpenApplication Describe(const std::string& application);
+
+    Setup setup_;
+    SwitchingRules rules_;
+    QString loadMessage_;                           // why the file could not be read as it was
+    QString saveFailure_;                           // why the last change was not made
+    std::vector<OpenApplication> openApplications_; // as the menu of open windows lists them
+    QHash<QString, OpenApplication> described_;     // desktop entries looked up, by rule name
+    QIcon pickedIcon_;   // the icon of the open window picked, while its name is in the entry
+    QString pickedName_; // the rule name that icon belongs to
+    int addProfile_ = kFirstSwitchProfile;
+
+    CVixCheckBox* switch_ = nullptr;
+    SwitchingRuleList* list_ = nullptr;
+    CVixButton* remove_ = nullptr;
+    CVixEdit* application_ = nullptr;
+    CVixComboButton* openWindows_ = nullptr;
+    CVixComboButton* profile_ = nullptr;
+    CVixButton* add_ = nullptr;
+    CVixComboButton* fallback_ = nullptr;
+};
+
+} // namespace torvik

@@ -1,0 +1,49 @@
+#pragma once
+
+// The "Automatic Switching" dialog's controls: their control IDs and where they sit (client
+// pixels). The dialog cuts its pictures at these rectangles from the sheets the skin generator
+// draws from the same table; the tests click them here too.
+
+#include "app/MainWindowLayout.h"
+
+#include <QRect>
+#include <QSize>
+
+namespace torvik::switching_layout {
+
+inline constexpr QSize kSize{520, 512};
+inline constexpr int kTitleHeight = 22;
+
+inline constexpr PlacedControl kCloseCross{1201, {499, 0, 21, 22}};
+inline constexpr PlacedControl kSwitch{1202, {14, 80, 240, 20}};
+// The rules, inside their sunken well (kRuleWell); rows of kRuleRowHeight.
+inline constexpr PlacedControl kRuleList{1203, {15, 129, 490, 134}};
+inline constexpr PlacedControl kRemove{1204, {426, 270, 80, 24}};
+// The application to add: an id typed, or one picked from the open windows' menu, whose icon
+// then shows at kPickedIcon.
+inline constexpr PlacedControl kApplication{1205, {124, 327, 192, 16}};
+inline constexpr PlacedControl kOpenWindows{1206, {328, 324, 178, 22}};
+inline constexpr PlacedControl kProfile{1207, {100, 354, 220, 22}};
+inline constexpr PlacedControl kAdd{1208, {426, 353, 80, 24}};
+inline constexpr PlacedControl kFallback{1209, {170, 398, 336, 22}};
+inline constexpr PlacedControl kClose{1210, {426, 478, 80, 25}};
+
+inline constexpr int kRuleRowHeight = 22;
+inline constexpr QRect kRuleWell{14, 128, 492, 136};
+inline constexpr QRect kApplicationWell{100, 324, 220, 22};
+inline constexpr QRect kPickedIcon{104, 327, 16, 16};
+// Written by the dialog: what the desktop lets it do (or what switching does) at the top, what
+// went wrong with the file at the bottom.
+inline constexpr QRect kNotice{14, 28, 492, 46};
+inline constexpr QRect kStatus{14, 438, 400, 66};
+
+// Labels of the backdrop.
+inline constexpr QRect kRulesHeading{14, 108, 240, 16};
+inline constexpr QRect kAddHeading{14, 300, 240, 16};
+inline constexpr QRect kApplicationLabel{14, 324, 80, 22};
+inline constexpr QRect kProfileLabel{14, 354, 80, 22};
+inline constexpr QRect kFallbackLabel{14, 398, 150, 22};
+inline constexpr QRect kAddRule{1, 388, 518, 1};
+inline constexpr QRect kFooterRule{1, 430, 518, 1};
+
+} // namespace torvik::switching_layout

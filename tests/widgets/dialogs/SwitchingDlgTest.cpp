@@ -1,0 +1,353 @@
+#include "TestFiles.h"
+#include "app/dialogs/CSwitchingDlg.h"
+#include "app/dialogs/SwitchingDialogLayout.h"
+#include "app/dialogs/SwitchingRuleList.h"
+#include "skin/Skin.h"
+#include "skin/buttons/CVixButton.h"
+#include "skin/buttons/CVixCheckBox.h"
+#include "skin/buttons/CVixComboButton.h"
+#include "skin/lists/CVixEdit.h"
+#include "skin/lists/CVixScrollCtrl.h"
+#include "switching/SwitchingRulesFile.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QPointer>
+#include <QTest>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace torvik;
+namespace at = torvik::switching_layout;
+
+namespace {
+
+QIcon RedIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::red);
+    return QIcon(pixmap);
+}
+
+// The dialog over a main window, on its own rules file; profile 2 is disabled and profile 3 is
+// named "Aim".
+class SwitchingDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        owner.setGeometry(100, 100, 800, 600);
+        owner.show();
+    }
+
+    CSwitchingDlg& Open(const QString& reachText = {}) {
+        dialog = new CSwitchingDlg(&owner,
+                                   {.path = path,
+                                    .openApplications = [this] { return openApplications; },
+                                    .reachText = reachText,
+                                    .profile =
+                                        [this](int number) {
+                                            return profiles[static_cast<std::size_t>(number - 1)];
+                                        }});
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        return *dialog;
+    }
+    template <typename Control> Control* Find(const PlacedControl& control) const {
+        return dynamic_cast<Control*>(FindControl(dialog, control.id));
+    }
+    SwitchingRuleList& List() const { return *Find<SwitchingRuleList>(at::kRuleList); }
+    CVixEdit& Entry() const { return *Find<CVixEdit>(at::kApplication); }
+    void Click(const PlacedControl& control) const {
+        QTest::mouseClick(FindControl(dialog, control.id), Qt::LeftButton);
+    }
+    // A choice from a drop-down's menu, as the menu reports it.
+    void Choose(const PlacedControl& control, int item) const {
+        auto* combo = Find<CVixComboButton>(control);
+        SendSysCommand(combo, combo->Menu()->Id(), item);
+    }
+    void AddTyped(const QString& application) {
+        Entry().setText(application);
+        Click(at::kAdd);
+    }
+    SwitchingRules Saved() const {
+        const SwitchingRulesLoad load = LoadSwitchingRules(path);
+        EXPECT_EQ(load.state, SwitchingFileState::Read) << load.message;
+        return load.rules;
+    }
+    void WriteFile(const std::string& text) const {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << text;
+    }
+
+    test::TempFolder folder;
+    std::string path = folder / "config/switching.conf";
+    std::vector<OpenApplication> openApplications;
+    std::array<SwitchingProfile, 5> profiles = {
+        {{"", true}, {"Quiet", false}, {"Aim", true}, {"", true}, {"Work", true}}};
+    QWidget owner;
+    QPointer<CSwitchingDlg> dialog;
+};
+
+TEST_F(SwitchingDialog, LaidOutOnItsSheetWithTheFocusInTheEntry) {
+    Open();
+    const QImage* sheet = Skin::Instance().WholeSkin(SkinFamily::Switching);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(dialog->size(), sheet->size());
+    EXPECT_EQ(dialog->windowTitle(), "Automatic Switching");
+    for (const PlacedControl& control : {at::kCloseCross, at::kRemove, at::kAdd, at::kClose}) {
+        const auto* button = Find<CVixButton>(control);
+        ASSERT_NE(button, nullptr) << control.id;
+        EXPECT_EQ(button->geometry(), control.rect);
+        EXPECT_EQ(
+            button->Pictures().hover,
+            Skin::Instance().SkinPicture(SkinFamily::Switching, SkinState::Hover, control.rect));
+    }
+    for (const PlacedControl& control : {at::kOpenWindows, at::kProfile, at::kFallback}) {
+        const auto* combo = Find<CVixComboButton>(control);
+        ASSERT_NE(combo, nullptr) << control.id;
+        EXPECT_EQ(
+            combo->Pictures().pressed,
+            Skin::Instance().SkinPicture(SkinFamily::Switching, SkinState::Pressed, control.rect));
+    }
+    ASSERT_NE(Find<CVixCheckBox>(at::kSwitch), nullptr);
+    EXPECT_EQ(List().geometry(), at::kRuleList.rect);
+    EXPECT_TRUE(Entry().hasFocus());
+    EXPECT_FALSE(Find<CVixButton>(at::kAdd)->isEnabled()) << "nothing typed yet";
+    EXPECT_FALSE(Find<CVixButton>(at::kRemove)->isEnabled()) << "no rule selected";
+}
+
+TEST_F(SwitchingDialog, WithoutAFileItStartsSwitchingWithNoRulesAndWritesNothing) {
+    Open();
+    EXPECT_TRUE(Find<CVixCheckBox>(at::kSwitch)->IsChecked());
+    EXPECT_TRUE(List().Rows().empty());
+    EXPECT_EQ(Find<CVixComboButton>(at::kFallback)->Caption(), "Leave the profile as it is");
+    EXPECT_EQ(Find<CVixComboButton>(at::kProfile)->Caption(), "Profile 1");
+    EXPECT_TRUE(dialog->StatusText().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(path)) << "opening saves nothing";
+}
+
+TEST_F(SwitchingDialog, AddBindsTheTypedApplicationToTheChosenProfileAndSavesAtOnce) {
+    Open();
+    Choose(at::kProfile, 3);
+    EXPECT_EQ(Find<CVixComboButton>(at::kProfile)->Caption(), "Profile 3 \u2014 Aim");
+    AddTyped("  firefox ");
+    EXPECT_EQ(Saved().rules, (std::vector<SwitchingRule>{{"firefox", 3}}));
+    EXPECT_TRUE(Entry().text().isEmpty()) << "ready for the next one";
+
+    // The same application again (as the rules compare names) takes the rule's place.
+    Choose(at::kProfile, 5);
+    AddTyped("Firefox.desktop");
+    AddTyped("steam");
+    EXPECT_EQ(Saved().rules, (std::vector<SwitchingRule>{{"Firefox.desktop", 5}, {"steam", 5}}));
+    ASSERT_EQ(List().Rows().size(), 2u);
+    EXPECT_EQ(List().Rows()[0].application, "Firefox.desktop");
+    EXPECT_EQ(List().Rows()[0].profile, "Profile 5 \u2014 Work");
+    EXPECT_EQ(List().Selected(), 1) << "the rule just added";
+    EXPECT_TRUE(Find<CVixButton>(at::kRemove)->isEnabled());
+}
+
+TEST_F(SwitchingDialog, NothingTypedIsToldAndNotSaved) {
+    Open();
+    Entry().setText("   ");
+    EXPECT_FALSE(Find<CVixButton>(at::kAdd)->isEnabled());
+    QTest::keyClick(&Entry(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->StatusText().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(SwitchingDialog, EnterInTheEntryAdds) {
+    Open();
+    QTest::keyClicks(&Entry(), "code");
+    QTest::keyClick(&Entry(), Qt::Key_Return);
+    EXPECT_EQ(Saved().rules, (std::vector<SwitchingRule>{{"code", 1}}));
+    EXPECT_TRUE(dialog->isVisible()) << "Enter does not close the dialog";
+}
+
+TEST_F(SwitchingDialog, RemoveTakesTheSelectedRuleAndSelectsItsNeighbour) {
+    WriteFile("version=1\nrule=1 alpha\nrule=2 beta\nrule=3 gamma\n");
+    Open();
+    ASSERT_EQ(List().Rows().size(), 3u);
+    List().Select(1);
+    Click(at::kRemove);
+    EXPECT_EQ(Saved().rules, (std::vector<SwitchingRule>{{"alpha", 1}, {"gamma", 3}}));
+    EXPECT_EQ(List().Selected(), 1) << "gamma took its place";
+
+    // Delete on the list does the same.
+    List().setFocus();
+    QTest::keyClick(&List(), Qt::Key_Delete);
+    EXPECT_EQ(Saved().rules, (std::vector<SwitchingRule>{{"alpha", 1}}));
+    EXPECT_EQ(List().Selected(), 0);
+    QTest::keyClick(&List(), Qt::Key_Delete);
+    EXPECT_TRUE(Saved().rules.empty());
+    EXPECT_EQ(List().Selected(), -1);
+    EXPECT_FALSE(Find<CVixButton>(at::kRemove)->isEnabled());
+}
+
+TEST_F(SwitchingDialog, TheFallbackAndTheSwitchAreSavedAtOnce) {
+    Open();
+    Choose(at::kFallback, 4);
+    EXPECT_EQ(Saved().fallback, 4);
+    EXPECT_EQ(Find<CVixComboButton>(at::kFallback)->Caption(), "Profile 4");
+    Choose(at::kFallback, CSwitchingDlg::kLeaveProfileItem);
+    EXPECT_EQ(Saved().fallback, std::nullopt);
+    EXPECT_EQ(Find<CVixComboButton>(at::kFallback)->Caption(), "Leave the profile as it is");
+
+    const QString noticeOn = dialog->NoticeText();
+    Click(at::kSwitch);
+    EXPECT_FALSE(Saved().enabled);
+    EXPECT_NE(dialog->NoticeText(), noticeOn) << "the top says that switching is off";
+    Click(at::kSwitch);
+    EXPECT_TRUE(Saved().enabled);
+}
+
+TEST_F(SwitchingDialog, ARuleToADisabledProfileIsShownAsSuch) {
+    WriteFile("version=1\nfallback=2\nrule=2 game\nrule=3 editor\n");
+    Open();
+    ASSERT_EQ(List().Rows().size(), 2u);
+    EXPECT_TRUE(List().Rows()[0].profileDisabled);
+    EXPECT_EQ(List().Rows()[0].profile, "Profile 2 \u2014 Quiet");
+    EXPECT_FALSE(List().Rows()[1].profileDisabled);
+    EXPECT_EQ(Find<CVixComboButton>(at::kFallback)->Caption(), "Profile 2 \u2014 Quiet (disabled)");
+    EXPECT_EQ(Find<CVixComboButton>(at::kProfile)->FindItemText(2),
+              "Profile 2 \u2014 Quiet (disabled)");
+
+    // Enabled again in the main window: the dialog shows it when it comes back to the front.
+    profiles[1].enabled = true;
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(dialog, &activated);
+    EXPECT_FALSE(List().Rows()[0].profileDisabled);
+}
+
+TEST_F(SwitchingDialog, ADamagedFileIsToldAndTheDialogStartsFromNoRules) {
+    WriteFile("version=1\nrule=9 broken\n");
+    Open();
+    EXPECT_TRUE(List().Rows().empty());
+    EXPECT_TRUE(dialog->StatusText().contains(QString::fromStdString(path)))
+        << dialog->StatusText().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(path)) << "moved aside by the loader";
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged"));
+
+    AddTyped("firefox");
+    EXPECT_EQ(Saved().rules, (std::vector<SwitchingRule>{{"firefox", 1}}));
+}
+
+TEST_F(SwitchingDialog, AFailedSaveIsToldAndTheChangeIsNotMade) {
+    WriteFile("version=1\nrule=1 alpha\n");
+    Open();
+    // A plain file where the rules' folder was: no save can make its file there.
+    const std::filesystem::path folderOfFile = std::filesystem::path(path).parent_path();
+    const std::filesystem::path away = folder / "away";
+    std::filesystem::rename(folderOfFile, away);
+    std::ofstream(folderOfFile) << "in the way";
+    AddTyped("beta");
+    Click(at::kSwitch);
+    Choose(at::kFallback, 3);
+    List().Select(0);
+    Click(at::kRemove);
+    std::filesystem::remove(folderOfFile);
+    std::filesystem::rename(away, folderOfFile);
+
+    EXPECT_TRUE(dialog->StatusText().contains("could not be saved"))
+        << dialog->StatusText().toStdString();
+    EXPECT_EQ(dialog->Rules().rules, (std::vector<SwitchingRule>{{"alpha", 1}}));
+    ASSERT_EQ(List().Rows().size(), 1u) << "the list shows the rules as they are";
+    EXPECT_TRUE(Find<CVixCheckBox>(at::kSwitch)->IsChecked()) << "the switch went back";
+    EXPECT_EQ(Find<CVixComboButton>(at::kFallback)->Caption(), "Leave the profile as it is");
+    EXPECT_EQ(Saved().rules, (std::vector<SwitchingRule>{{"alpha", 1}}));
+
+    // The next change that saves clears the failure.
+    AddTyped("beta");
+    EXPECT_TRUE(dialog->StatusText().isEmpty());
+}
+
+TEST_F(SwitchingDialog, AnOpenWindowIsPickedByNameAndItsRuleShowsItsIcon) {
+    ApplicationIdentity calculator;
+    calculator.appId = "org.gnome.Calculator";
+    ApplicationIdentity steam;
+    steam.windowClass = "Steam";
+    steam.windowInstance = "steamwebhelper";
+    openApplications = {{calculator, "Calculator", RedIcon()}, {steam, "Steam", QIcon()}};
+    Open();
+    auto* openWindows = Find<CVixComboButton>(at::kOpenWindows);
+    EXPECT_EQ(openWindows->FindItemText(1), "Calculator (org.gnome.Calculator)");
+    EXPECT_EQ(openWindows->FindItemText(2), "Steam");
+
+    Choose(at::kOpenWindows, 1);
+    EXPECT_EQ(Entry().text(), "org.gnome.Calculator");
+    EXPECT_EQ(openWindows->Caption(), "Open windows") << "the menu's caption stays";
+    Choose(at::kProfile, 4);
+    Click(at::kAdd);
+    Choose(at::kOpenWindows, 2);
+    Click(at::kAdd);
+    EXPECT_EQ(Saved().rules,
+              (std::vector<SwitchingRule>{{"org.gnome.Calculator", 4}, {"Steam", 4}}));
+    ASSERT_EQ(List().Rows().size(), 2u);
+    EXPECT_EQ(List().Rows()[0].name, "Calculator");
+    EXPECT_FALSE(List().Rows()[0].icon.isNull());
+
+    // With no other window open the menu says so, and its one item does nothing.
+    openApplications.clear();
+    QTest::mouseClick(openWindows, Qt::LeftButton);
+    EXPECT_EQ(openWindows->FindItemText(CSwitchingDlg::kNoWindowsItem), "No other window is open");
+    openWindows->Menu()->Close();
+    Choose(at::kOpenWindows, CSwitchingDlg::kNoWindowsItem);
+    EXPECT_TRUE(Entry().text().isEmpty());
+}
+
+TEST_F(SwitchingDialog, TheTopTellsWhatTheDesktopCannotDo) {
+    Open("This desktop does not tell programs which window is in front");
+    EXPECT_EQ(dialog->NoticeText(), "This desktop does not tell programs which window is in front");
+    AddTyped("firefox");
+    EXPECT_EQ(Saved().rules.size(), 1u) << "the rules can still be edited";
+}
+
+TEST_F(SwitchingDialog, TabGoesBetweenTheRulesAndTheEntryAndEscapeCloses) {
+    WriteFile("version=1\nrule=1 alpha\nrule=2 beta\n");
+    Open();
+    ASSERT_TRUE(Entry().hasFocus());
+    QTest::keyClick(dialog, Qt::Key_Tab);
+    EXPECT_TRUE(List().hasFocus());
+    QTest::keyClick(&List(), Qt::Key_Down);
+    EXPECT_EQ(List().Selected(), 0);
+    QTest::keyClick(&List(), Qt::Key_End);
+    EXPECT_EQ(List().Selected(), 1);
+    QTest::keyClick(dialog, Qt::Key_Tab);
+    EXPECT_TRUE(Entry().hasFocus());
+
+    QTest::keyClick(&Entry(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dialog.isNull(); })) << "closed and deleted";
+    EXPECT_EQ(Saved().rules.size(), 2u) << "closing changes nothing";
+}
+
+TEST_F(SwitchingDialog, PreselectingAProfileFromItsMenu) {
+    Open();
+    dialog->PreselectProfile(5);
+    EXPECT_EQ(Find<CVixComboButton>(at::kProfile)->Caption(), "Profile 5 \u2014 Work");
+    AddTyped("mail");
+    EXPECT_EQ(Saved().rules, (std::vector<SwitchingRule>{{"mail", 5}}));
+    dialog->PreselectProfile(0);
+    EXPECT_EQ(Find<CVixComboButton>(at::kProfile)->Caption(), "Profile 5 \u2014 Work")
+        << "no profile given keeps the choice";
+}
+
+TEST_F(SwitchingDialog, ManyRulesScrollToTheSelectedOne) {
+    std::string text = "version=1\n";
+    for (int i = 0; i < 12; ++i) {
+        text += "rule=1 app" + std::to_string(i) + "\n";
+    }
+    WriteFile(text);
+    Open();
+    ASSERT_EQ(List().Rows().size(), 12u);
+    ASSERT_NE(List().ScrollBar(), nullptr);
+    EXPECT_TRUE(List().ScrollBar()->isVisible());
+    EXPECT_EQ(List().FirstShown(), 0);
+    List().setFocus();
+    QTest::keyClick(&List(), Qt::Key_End);
+    EXPECT_EQ(List().FirstShown(), 12 - at::kRuleList.rect.height() / at::kRuleRowHeight);
+    EXPECT_EQ(List().ScrollBar()->Position(), List().FirstShown());
+    QTest::keyClick(&List(), Qt::Key_Home);
+    EXPECT_EQ(List().FirstShown(), 0);
+}
+
+} // namespace
