@@ -119,7 +119,7 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
     application_ = AddControl<CVixEdit>(this, at::kApplication.id, at::kApplication.rect);
     application_->SetBackgroundImage(
         skin.SkinPicture(SkinFamily::Switching, SkinState::Normal, at::kApplication.rect));
-    application_->setPlaceholderText(QStringLiteral("Type its id, or pick an open window"));
+    application_->setPlaceholderText(QStringLiteral("Type its id"));
     QPalette palette = application_->palette();
     palette.setColor(QPalette::PlaceholderText, kPlaceholderColor);
     application_->setPalette(palette);

@@ -161,7 +161,8 @@ void SwitchingRuleList::PaintRow(QPainter& painter, const RuleRow& row, const QR
     const QColor noteColor = row.profileDisabled ? kTextOff : kTextDim;
     const QString profile =
         row.profileDisabled ? row.profile + QStringLiteral(" (disabled)") : row.profile;
-    const int profileWidth = std::min(metrics.horizontalAdvance(profile), rect.width() / 2);
+    // A pixel spare: the advance is rounded, and eliding wants the text's exact width.
+    const int profileWidth = std::min(metrics.horizontalAdvance(profile) + 1, rect.width() / 2);
     const QRect profileRect(rect.right() - kInset - profileWidth, rect.top(), profileWidth,
                             rect.height());
     painter.setPen(row.profileDisabled ? kTextOff : selected ? kAccent : kText);
