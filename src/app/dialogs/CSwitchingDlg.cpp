@@ -20,11 +20,8 @@ namespace {
 
 namespace at = switching_layout;
 
-// The skin's palette for what the dialog writes itself.
-const QColor kNoteColor(0x8A, 0x90, 0x99);
-const QColor kWarningColor(0xFF, 0xB0, 0x00);
-const QColor kDangerColor(0xFF, 0x46, 0x3C);
-const QColor kPlaceholderColor(0x55, 0x59, 0x60);
+using namespace switching_layout::colors;
+
 constexpr int kNoteFontHeight = 12;
 // Room beside the longest item of the open windows' menu.
 constexpr int kMenuTextMargin = 30;
@@ -121,7 +118,7 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
         skin.SkinPicture(SkinFamily::Switching, SkinState::Normal, at::kApplication.rect));
     application_->setPlaceholderText(QStringLiteral("Type its id"));
     QPalette palette = application_->palette();
-    palette.setColor(QPalette::PlaceholderText, kPlaceholderColor);
+    palette.setColor(QPalette::PlaceholderText, kTextOff);
     application_->setPalette(palette);
 
     openWindows_ = new RefreshedComboButton(this, [this] { FillOpenWindowsMenu(); });
@@ -240,9 +237,9 @@ void CSwitchingDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setFont(SkinFont(LoadSkinFont(), kNoteFontHeight));
     DrawWrappedText(painter, at::kNotice, NoticeText(),
-                    setup_.reachText.isEmpty() ? kNoteColor : kWarningColor);
+                    setup_.reachText.isEmpty() ? kTextDim : kWarning);
     DrawWrappedText(painter, at::kStatus, StatusText(),
-                    saveFailure_.isEmpty() ? kWarningColor : kDangerColor);
+                    saveFailure_.isEmpty() ? kWarning : kDanger);
     if (!pickedIcon_.isNull()) {
         pickedIcon_.paint(&painter, at::kPickedIcon);
     }

@@ -6,6 +6,7 @@
 
 #include "app/MainWindowLayout.h"
 
+#include <QColor>
 #include <QRect>
 #include <QSize>
 
@@ -45,5 +46,16 @@ inline constexpr QRect kProfileLabel{14, 354, 80, 22};
 inline constexpr QRect kFallbackLabel{14, 398, 150, 22};
 inline constexpr QRect kAddRule{1, 388, 518, 1};
 inline constexpr QRect kFooterRule{1, 430, 518, 1};
+
+// The skin's colours for what the dialog writes itself.
+namespace colors {
+inline const QColor kText{0xD2, 0xD2, 0xD2};
+inline const QColor kTextDim{0x8A, 0x90, 0x99};    // notes
+inline const QColor kTextOff{0x55, 0x59, 0x60};    // what does not apply, hints
+inline const QColor kTextBright{0xFF, 0xFF, 0xFF}; // the selected rule
+inline const QColor kAccent{0xDD, 0xFF, 0x00};
+inline const QColor kWarning{0xFF, 0xB0, 0x00};
+inline const QColor kDanger{0xFF, 0x46, 0x3C};
+} // namespace colors
 
 } // namespace torvik::switching_layout

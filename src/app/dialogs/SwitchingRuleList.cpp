@@ -1,5 +1,6 @@
 #include "app/dialogs/SwitchingRuleList.h"
 
+#include "app/dialogs/SwitchingDialogLayout.h"
 #include "skin/Skin.h"
 #include "skin/lists/CVixScrollCtrl.h"
 
@@ -14,14 +15,11 @@ namespace torvik {
 
 namespace {
 
-// The skin's palette: labels, notes, disabled text, the brand's accent and a selected row.
-const QColor kText(0xD2, 0xD2, 0xD2);
-const QColor kTextDim(0x8A, 0x90, 0x99);
-const QColor kTextOff(0x55, 0x59, 0x60);
-const QColor kTextBright(0xFF, 0xFF, 0xFF);
-const QColor kAccent(0xDD, 0xFF, 0x00);
+using namespace switching_layout::colors;
+
 const QColor kSelectedRow(0x23, 0x27, 0x2D);
-const QColor kInitialBox(0x2A, 0x2E, 0x35);
+const QColor kInitialBox(0x2A, 0x2E, 0x35); // behind the initial of an application without icon
+const QColor kFocusFrame(0x6E, 0x80, 0x00);
 
 constexpr int kIconSize = 16;
 constexpr int kInset = 8;
@@ -133,7 +131,7 @@ void SwitchingRuleList::paintEvent(QPaintEvent* /*event*/) {
         PaintRow(painter, rows_[static_cast<std::size_t>(i)], rowRect, i == selected_);
     }
     if (hasFocus()) {
-        painter.setPen(QColor(0x6E, 0x80, 0x00));
+        painter.setPen(kFocusFrame);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
