@@ -1,7 +1,10 @@
 // Dialogs drawn inside their owner's window, as on Wayland: where they stand, and that a modal one
 // keeps the rest of the window's input to itself.
+#include "TestFiles.h"
 #include "app/dialogs/CFwOutOfDate.h"
 #include "app/dialogs/CRenameDlg.h"
+#include "app/dialogs/CSwitchingDlg.h"
+#include "app/dialogs/SwitchingDialogLayout.h"
 #include "pages/popup/CPopDlg.h"
 #include "skin/InsideDialogs.h"
 #include "skin/Skin.h"
@@ -10,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -153,6 +157,26 @@ TEST_F(InsideOwnerWindow, TabStaysInTheRenameDialogAndEnterRenames) {
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(names, std::vector<QString>{"Fast"});
+}
+
+TEST_F(InsideOwnerWindow, TheSwitchingDialogKeepsTabAndGivesTheKeysBackWhenClosed) {
+    test::TempFolder folder;
+    QPointer<CSwitchingDlg> dialog =
+        new CSwitchingDlg(&window, {.path = folder / "switching.conf"});
+    dialog->show();
+    EXPECT_EQ(dialog->parentWidget(), &window);
+    EXPECT_EQ(dialog->geometry(), Centred(dialog->size()));
+    QWidget* entry = FindControl(dialog, switching_layout::kApplication.id);
+    QWidget* rules = FindControl(dialog, switching_layout::kRuleList.id);
+    ASSERT_TRUE(entry->hasFocus());
+    QTest::keyClick(entry, Qt::Key_Tab);
+    EXPECT_TRUE(rules->hasFocus());
+    QTest::keyClick(rules, Qt::Key_Tab);
+    EXPECT_TRUE(entry->hasFocus()) << "Tab led out of the dialog";
+
+    QTest::keyClick(entry, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); })) << "closed and gone";
+    EXPECT_TRUE(field.hasFocus()) << "the keys go back where they went";
 }
 
 TEST_F(InsideOwnerWindow, TheFirmwareDialogIsDraggedWithinTheWindow) {
