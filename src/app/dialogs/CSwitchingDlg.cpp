@@ -134,16 +134,12 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
     openWindows_->SetCurrent(QStringLiteral("Open windows"), 0, 0);
     add_ = Cut(AddControl<CVixButton>(this, at::kAdd.id, at::kAdd.rect), kButtonStates);
 
-    if (setup_.openApplications) {
-        openApplications_ = setup_.openApplications();
-    }
     SwitchingRulesLoad load = LoadSwitchingRules(setup_.path);
     rules_ = std::move(load.rules);
     loadMessage_ = QString::fromStdString(load.message);
+    // The open windows first: the rules take their names and icons from them.
     FillOpenWindowsMenu();
-    FillProfileMenus();
-    PreselectProfile(kFirstSwitchProfile);
-    ShowRules();
+    FillProfileMenus(); // shows the rules
 }
 
 CSwitchingDlg::~CSwitchingDlg() = default;
