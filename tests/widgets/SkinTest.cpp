@@ -40,14 +40,14 @@ protected:
     int failures = 0;
 };
 
-TEST(SkinFiles, SixtyFiveFilesWithTheirStates) {
+TEST(SkinFiles, SixtyNineFilesWithTheirStates) {
     std::size_t files = 0;
     for (const SkinFamilyFiles& family : SkinFiles()) {
         files += family.files.size();
     }
-    EXPECT_EQ(files, 65u);
+    EXPECT_EQ(files, 69u);
     EXPECT_STREQ(SkinFiles().front().files[2], "Main_Down.bmp");
-    EXPECT_STREQ(SkinFiles().back().files[2], "fw out of date Push.bmp");
+    EXPECT_STREQ(SkinFiles().back().files[2], "Switching_Down.bmp");
 }
 
 TEST_F(SkinFolder, CutsTheRectangleOfTheStatesSheet) {
