@@ -9,6 +9,7 @@
 #include <QThread>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace torvik::test {
 
@@ -107,5 +108,9 @@ private:
     CallDBusBridge bridge_;
     std::unique_ptr<QJSEngine> engine_;
 };
+
+inline void PrintTo(FakeKWin::Api api, std::ostream* out) {
+    *out << (api == FakeKWin::Api::Plasma5 ? "Plasma 5" : "Plasma 6");
+}
 
 } // namespace torvik::test
