@@ -37,7 +37,6 @@ void TrayIcon::OpenMenu(QPoint cursor) {
         menu_->AddItem(kConfigMouseItem, "Config Mouse");
         menu_->AddItem(kMinimiseItem, "Minimize");
         menu_->AddItem(kExitItem, "Exit");
-        menu_->setWindowFlag(Qt::WindowStaysOnTopHint);
     }
     menu_->ShowAt(MenuAnchor::BottomRight, cursor.x(), cursor.y());
 }
