@@ -60,6 +60,11 @@ public:
     // Moves the pointer there (layout pixels) and clicks the left button, as a mouse would.
     ProcessResult Click(int x, int y) const;
 
+    // Moves the pointer there (layout pixels) without a click: what hovering needs.
+    ProcessResult MovePointer(int x, int y) const;
+    // Runs a sway command ("[app_id=x] move absolute position 10 20").
+    ProcessResult SwayCommand(const std::string& command) const;
+
 private:
     // The program run with only the environment given (env -i), as the unprivileged user when
     // the test runs as root: Launcher() with these arguments.
