@@ -245,6 +245,38 @@ TEST_F(FunctionMenu, PressElsewhereClosesAfterASubMenuCameAndWent) {
     EXPECT_FALSE(menu->isVisible()) << "showing it again watches again";
 }
 
+// Counts the presses and releases that reach it.
+class CountingSurface : public QWidget {
+public:
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* /*event*/) override { ++presses; }
+    void mouseReleaseEvent(QMouseEvent* /*event*/) override { ++releases; }
+};
+
+TEST_F(FunctionMenu, TheClickThatClosesTheMenuReachesNothingElse) {
+    CountingSurface other;
+    ShowWindow(other, QRect(20, 140, 100, 100));
+    Open();
+    ClickThroughWindow(other, QPoint(50, 50));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(other.presses + other.releases, 0);
+
+    ClickThroughWindow(other, QPoint(50, 50));
+    EXPECT_EQ(other.presses, 1) << "the next click is the window's again";
+    EXPECT_EQ(other.releases, 1);
+}
+
+TEST_F(FunctionMenu, ClosedByTheWindowSystemTheChainClosesAndTells) {
+    OpenDefaults();
+    defaultsMenu->close(); // as Wayland's compositor does on a click in another program
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(defaultsMenu->isVisible());
+    EXPECT_EQ(owner.log, kChainClosing);
+}
+
 TEST_F(FunctionMenu, ChoosingARowClosesTheMenuThenTellsTheOwner) {
     Open();
     ClickThroughWindow(*menu, RowPoint(*menu, RowOf(*menu, kScrollUp)));
