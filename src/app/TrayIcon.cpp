@@ -37,8 +37,10 @@ void TrayIcon::OpenMenu(QPoint cursor) {
         menu_->AddItem(kConfigMouseItem, "Config Mouse");
         menu_->AddItem(kMinimiseItem, "Minimize");
         menu_->AddItem(kExitItem, "Exit");
-        menu_->setWindowFlag(Qt::WindowStaysOnTopHint);
     }
+    // On X11 the menu opens at the cursor over the tray. On Wayland a pop-up opens from a shown
+    // window of the program: with the window hidden Qt shows the menu as a top-level window the
+    // compositor places, which closes as soon as another window becomes active.
     menu_->ShowAt(MenuAnchor::BottomRight, cursor.x(), cursor.y());
 }
 
