@@ -95,12 +95,13 @@ TEST_F(SwitchingX11, TheMouseTakesTheBoundProfileOfTheWindowInFrontAndTheWindowF
     SaveScreenshot("-profile3");
     ASSERT_GE(traceClock->WaitForLine(from, {" get 0x60 cmd=0x04 ", "status=1"}, kSelectWait), 0);
 
-    // The game's window in front for a moment only and then the program's own window, held
-    // until the mouse answered the editor's select (1.5 s): neither selects anything, though
-    // the fallback would give another application profile 1. The next select is the game's,
-    // once it stays in front.
+    // The game's window in front for a moment only (back to the editor's), then the program's
+    // own window, held until the mouse answered the editor's select (1.5 s): neither selects
+    // anything, though the fallback would give another application profile 1. The next select
+    // is the game's, once it stays in front.
     const std::size_t quiet = ActivateAndExpectSelect(beta, 4, from);
     root->SetActive(alpha);
+    root->SetActive(beta);
     root->SetActive(own);
     ASSERT_GE(traceClock->WaitForLine(quiet, {" get 0x60 cmd=0x04 ", "status=1"}, kSelectWait), 0);
     EXPECT_TRUE(WaitUntil([&] { return Contains(PointerApplies().back(), " speed=10 "); }, 5s))
