@@ -21,6 +21,7 @@
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/lists/CVixStatic.h"
+#include "switching/SwitchingRulesFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,6 +44,7 @@ constexpr int kVersionFontHeight = 13;
 CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     : pointerSettings_(pointerSettings), worker_(link), applies_(worker_, pointerSettings),
       follower_(worker_, applies_, FollowerWindow()),
+      switching_(worker_, applies_, SwitchingWindow()),
       profileMenus_(profiles_, ProfileMenuWindow()) {
     const std::string folder = ProfileFolder();
     for (int slot = 0; slot < kProfileCount; ++slot) {
@@ -53,7 +55,12 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     applies_.SetCallbacks({[this](const QString& text) { ShowWarning(this, text); },
-                           [this](bool busy) { ShowApplyProgress(busy); },
+                           [this](bool busy) {
+                               ShowApplyProgress(busy);
+                               if (!busy) {
+                                   switching_.AppliesEnded();
+                               }
+                           },
                            [this](const std::vector<UnwrittenProfile>& profiles) {
                                ShowWarning(this, UnwrittenProfilesText(profiles));
                            },
@@ -64,7 +71,14 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
 
 DeviceFollower::Window CRavoDlg::FollowerWindow() {
     return {.isInFront = [this] { return IsInFront(); },
-            .activeSlotChanged = [this](std::uint8_t slot) { FollowActiveSlot(slot); },
+            .activeSlotChanged =
+                [this](std::uint8_t slot) {
+                    // Not the slot an Apply or a switch left: the mouse's own profile button.
+                    if (slot != currentProfile_->slot) {
+                        switching_.UserSwitched();
+                    }
+                    FollowActiveSlot(slot);
+                },
             .showFirmwareText = [this](const QString& text) { ShowFirmwareText(text); },
             .showFirmwareOutOfDate =
                 [this] {
@@ -80,6 +94,29 @@ ProfileMenuActions::Window CRavoDlg::ProfileMenuWindow() {
             .currentProfile =
                 [this] {
                     return currentProfile_;
+                }};
+}
+
+AutomaticSwitching::Window CRavoDlg::SwitchingWindow() {
+    return {.profileEnabled =
+                [this] {
+                    std::array<bool, kProfileCount> enabled{};
+                    for (int i = 0; i < kProfileCount; ++i) {
+                        enabled[i] = profiles_[i]->enabled != 0;
+                    }
+                    return enabled;
+                },
+            .currentProfile = [this] { return CurrentProfileIndex() + 1; },
+            .slotOf = [this](int profile) { return profiles_[profile - 1]->slot; },
+            .follow =
+                [this](std::uint8_t slot) {
+                    follower_.NoteActiveSlot(slot);
+                    FollowActiveSlot(slot);
+                },
+            .tell =
+                [this](const QString& text) {
+                    // The window may be hidden in the tray: the message stands on its own then.
+                    ShowWarning(isVisible() ? this : nullptr, text);
                 }};
 }
 
@@ -245,6 +282,7 @@ void CRavoDlg::FinishStart() {
     setWindowIcon(ProgramIcon());
     tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
     tray_->Show();
+    switching_.Start(SwitchingRulesPath());
     // One read serves the support page's version text and the firmware check.
     follower_.ReadStartVersion();
 }
@@ -354,6 +392,7 @@ bool CRavoDlg::OnCommand(int controlId) {
     const int profile = controlId - kFirstProfileButtonId;
     if (profile >= 0 && profile < kProfileCount) {
         SwitchProfile(profile);
+        switching_.UserSwitched();
         return true;
     }
     switch (controlId) {
