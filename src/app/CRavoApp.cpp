@@ -1,7 +1,6 @@
 #include "app/CRavoApp.h"
 
 #include "app/CRavoDlg.h"
-#include "app/MenuMouseHook.h"
 #include "app/PageRenderer.h"
 #include "app/StallProbe.h"
 #include "device/Clock.h"
@@ -92,9 +91,6 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
         })) {
         return 0;
     }
-
-    // A press anywhere on the desktop closes an open menu, also the tray's.
-    ConnectMenusToMouseHook();
 
     // The first font asked for makes fontconfig read its configuration and list every font (about
     // 10 ms), and the skin font is parsed when registered; both happen on another core while the

@@ -14,7 +14,6 @@
 #include "pages/CSensorDlg.h"
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
-#include "platform/activewindow/ActiveWindowWatcher.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
@@ -46,6 +45,7 @@ constexpr int kVersionFontHeight = 13;
 CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     : pointerSettings_(pointerSettings), worker_(link), applies_(worker_, pointerSettings),
       follower_(worker_, applies_, FollowerWindow()),
+      switching_(worker_, applies_, SwitchingWindow()),
       profileMenus_(profiles_, ProfileMenuWindow()) {
     const std::string folder = ProfileFolder();
     for (int slot = 0; slot < kProfileCount; ++slot) {
@@ -56,7 +56,12 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     applies_.SetCallbacks({[this](const QString& text) { ShowWarning(this, text); },
-                           [this](bool busy) { ShowApplyProgress(busy); },
+                           [this](bool busy) {
+                               ShowApplyProgress(busy);
+                               if (!busy) {
+                                   switching_.AppliesEnded();
+                               }
+                           },
                            [this](const std::vector<UnwrittenProfile>& profiles) {
                                ShowWarning(this, UnwrittenProfilesText(profiles));
                            },
@@ -67,7 +72,14 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
 
 DeviceFollower::Window CRavoDlg::FollowerWindow() {
     return {.isInFront = [this] { return IsInFront(); },
-            .activeSlotChanged = [this](std::uint8_t slot) { FollowActiveSlot(slot); },
+            .activeSlotChanged =
+                [this](std::uint8_t slot) {
+                    // Not the slot an Apply or a switch left: the mouse's own profile button.
+                    if (slot != currentProfile_->slot) {
+                        switching_.UserSwitched();
+                    }
+                    FollowActiveSlot(slot);
+                },
             .showFirmwareText = [this](const QString& text) { ShowFirmwareText(text); },
             .showFirmwareOutOfDate =
                 [this] {
@@ -84,6 +96,29 @@ ProfileMenuActions::Window CRavoDlg::ProfileMenuWindow() {
             .showSwitching =
                 [this](int number) {
                     ShowSwitchingDialog(number);
+                }};
+}
+
+AutomaticSwitching::Window CRavoDlg::SwitchingWindow() {
+    return {.profileEnabled =
+                [this] {
+                    std::array<bool, kProfileCount> enabled{};
+                    for (int i = 0; i < kProfileCount; ++i) {
+                        enabled[i] = profiles_[i]->enabled != 0;
+                    }
+                    return enabled;
+                },
+            .currentProfile = [this] { return CurrentProfileIndex() + 1; },
+            .slotOf = [this](int profile) { return profiles_[profile - 1]->slot; },
+            .follow =
+                [this](std::uint8_t slot) {
+                    follower_.NoteActiveSlot(slot);
+                    FollowActiveSlot(slot);
+                },
+            .tell =
+                [this](const QString& text) {
+                    // The window may be hidden in the tray: the message stands on its own then.
+                    ShowWarning(isVisible() ? this : nullptr, text);
                 }};
 }
 
@@ -174,6 +209,9 @@ void CRavoDlg::BuildLayout() {
         for (int item = 0; item < int(std::size(ProfileMenuActions::kItems)); ++item) {
             menuButton->AddItem(item + 1, ProfileMenuActions::kItems[item]);
         }
+        // Made as wide as its narrow button, the menu has no room for a row: it fits its texts.
+        CVixMenu* menu = menuButton->Menu();
+        menu->setGeometry(0, 0, menu->TextWidth(menu->Id()) + CVixMenu::kRowTextMargins, 0);
     }
     profileButtons_[0]->SetSelected(true);
 
@@ -249,6 +287,7 @@ void CRavoDlg::FinishStart() {
     setWindowIcon(ProgramIcon());
     tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
     tray_->Show();
+    switching_.Start(SwitchingRulesPath());
     // One read serves the support page's version text and the firmware check.
     follower_.ReadStartVersion();
 }
@@ -322,18 +361,11 @@ void CRavoDlg::ShowFirmwareDialog() {
 
 void CRavoDlg::ShowSwitchingDialog(int profileNumber) {
     if (switchingDialog_ == nullptr) {
-        // The dialog's own watcher, for the list of open windows it offers; it goes with the
-        // dialog.
-        ActiveWindowReach reach = ActiveWindowReach::Watching;
-        std::shared_ptr<ActiveWindowWatcher> watcher = WatchActiveWindows(nullptr, &reach);
+        // The dialog only writes the rules file: switching reads it again by itself.
         switchingDialog_ = new CSwitchingDlg(
             this, {.path = SwitchingRulesPath(),
-                   .openApplications =
-                       [watcher] {
-                           return watcher ? watcher->OpenApplications()
-                                          : std::vector<OpenApplication>();
-                       },
-                   .reachText = ActiveWindowReachText(reach),
+                   .openApplications = [this] { return switching_.OpenApplications(); },
+                   .reachText = switching_.ReachText(),
                    .profile =
                        [this](int number) {
                            const Profile& profile = *profiles_[number - 1];
@@ -393,6 +425,7 @@ bool CRavoDlg::OnCommand(int controlId) {
     const int profile = controlId - kFirstProfileButtonId;
     if (profile >= 0 && profile < kProfileCount) {
         SwitchProfile(profile);
+        switching_.UserSwitched();
         return true;
     }
     switch (controlId) {

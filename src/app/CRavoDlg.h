@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ApplyRunner.h"
+#include "app/AutomaticSwitching.h"
 #include "app/DeviceFollower.h"
 #include "app/MainWindowLayout.h"
 #include "app/PageHost.h"
@@ -33,7 +34,8 @@ class TrayIcon;
 
 // The program's only top-level window: the five pages, the five profiles with their buttons and
 // menus, and Reset/OK/Apply/Cancel. It follows the mouse's own profile switching while it is in
-// front, and the mouse being plugged in and out (DeviceFollower). Closing it only hides it; the
+// front, and the mouse being plugged in and out (DeviceFollower), and switches the mouse's profile
+// by the application in front (AutomaticSwitching). Closing it only hides it; the
 // tray icon brings it back and its menu's "Exit" ends the program.
 class CRavoDlg : public CVixImageDialog {
 public:
@@ -71,8 +73,9 @@ public:
     // The window's initialisation: layout, pages, device watching and the poll timer. The watcher
     // may be null (no arrival handling).
     void Initialise(std::unique_ptr<DeviceWatcher> watcher);
-    // The rest of the start once the window has been painted: the tray icon, and the mouse's
-    // firmware read for the support page and checked (the answer comes later). Runs once.
+    // The rest of the start once the window has been painted: the tray icon, automatic switching,
+    // and the mouse's firmware read for the support page and checked (the answer comes later).
+    // Runs once.
     void FinishStart();
 
     // Shows the window, minimised or not, and brings it to the front (tray click, a second
@@ -110,6 +113,7 @@ public:
     int CurrentProfileIndex() const;
     PageHost& Pages() { return *pages_; }
     DeviceFollower& Follower() { return follower_; }
+    AutomaticSwitching& Switching() { return switching_; }
     ProfileMenuActions& ProfileMenus() { return profileMenus_; }
     CFwOutOfDate* FirmwareDialog();
     CVixButton* ProfileButton(int index) const { return profileButtons_[index]; }
@@ -143,6 +147,7 @@ private:
     // What the follower and the profile menus change on the window.
     DeviceFollower::Window FollowerWindow();
     ProfileMenuActions::Window ProfileMenuWindow();
+    AutomaticSwitching::Window SwitchingWindow();
     void ShowFirmwareText(const QString& text);
     void ShowProfileName(int index);
     void ShowProfileEnabled(int index);
@@ -177,6 +182,7 @@ private:
     DeviceWorker worker_;
     ApplyRunner applies_;
     DeviceFollower follower_;
+    AutomaticSwitching switching_;
     ProfileMenuActions profileMenus_;
     bool unattended_ = false;
 };

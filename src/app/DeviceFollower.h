@@ -54,6 +54,9 @@ public:
     void OnDeviceChange(const DeviceEvent& event);
 
     std::uint8_t LastActiveSlot() const { return lastActiveSlot_; }
+    // The program itself selected this slot: the poll does not report it as the mouse's own
+    // switch.
+    void NoteActiveSlot(std::uint8_t slot) { lastActiveSlot_ = slot; }
     // How long an arriving mouse is left to settle before it is opened.
     void SetArrivalPause(std::chrono::milliseconds pause) { arrivalPause_ = pause; }
 

@@ -6,6 +6,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace torvik {
 
@@ -38,8 +39,13 @@ void TrayIcon::OpenMenu(QPoint cursor) {
         menu_->AddItem(kMinimiseItem, "Minimize");
         menu_->AddItem(kSwitchingItem, "Automatic Switching...");
         menu_->AddItem(kExitItem, "Exit");
-        menu_->setWindowFlag(Qt::WindowStaysOnTopHint);
+        // "Automatic Switching..." does not fit the menu's own width.
+        menu_->setGeometry(
+            0, 0, std::max(kMenuWidth, menu_->TextWidth(id) + CVixMenu::kRowTextMargins), 0);
     }
+    // On X11 the menu opens at the cursor over the tray. On Wayland a pop-up opens from a shown
+    // window of the program: with the window hidden Qt shows the menu as a top-level window the
+    // compositor places, which closes as soon as another window becomes active.
     menu_->ShowAt(MenuAnchor::BottomRight, cursor.x(), cursor.y());
 }
 

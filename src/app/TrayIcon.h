@@ -19,7 +19,7 @@ public:
     static constexpr int kExitItem = 101;
     static constexpr int kMinimiseItem = 102;
     static constexpr int kSwitchingItem = 103;
-    static constexpr int kMenuWidth = 105;
+    static constexpr int kMenuWidth = 105; // at least; wider where the texts need it
 
     TrayIcon(QWidget* owner, std::function<void()> onClick);
     ~TrayIcon() override;

@@ -2,6 +2,29 @@
 
 namespace torvik {
 
+namespace {
+
+// The profile the rules give the application; nullopt while switching is off.
+std::optional<int> Target(const SwitchingRules& rules, const ApplicationIdentity& application) {
+    if (!rules.enabled) {
+        return std::nullopt;
+    }
+    const SwitchingRule* rule = rules.Match(application);
+    return rule ? std::optional<int>(rule->profile) : rules.fallback;
+}
+
+// The target, unless it cannot or need not be selected.
+std::optional<int> Selectable(std::optional<int> target, const std::array<bool, 5>& profileEnabled,
+                              int currentProfile) {
+    if (!target || !IsSwitchProfile(*target) || !profileEnabled[*target - 1] ||
+        *target == currentProfile) {
+        return std::nullopt;
+    }
+    return target;
+}
+
+} // namespace
+
 void ProfileSwitcher::Activated(const ActiveWindow& window, TimePoint now) {
     if (window.ownProgram || window.identity == waiting_) {
         return;
@@ -37,16 +60,21 @@ std::optional<int> ProfileSwitcher::Due(TimePoint now, const SwitchingRules& rul
     }
     active_ = std::move(waiting_);
     waiting_.reset();
-    if (!rules.enabled) {
+    return Selectable(Target(rules, *active_), profileEnabled, currentProfile);
+}
+
+std::optional<int> ProfileSwitcher::RulesChanged(const SwitchingRules& before,
+                                                 const SwitchingRules& after,
+                                                 const std::array<bool, 5>& profileEnabled,
+                                                 int currentProfile) const {
+    if (!active_ || waiting_) {
         return std::nullopt;
     }
-    const SwitchingRule* rule = rules.Match(*active_);
-    const std::optional<int> target = rule ? std::optional<int>(rule->profile) : rules.fallback;
-    if (!target || !IsSwitchProfile(*target) || !profileEnabled[*target - 1] ||
-        *target == currentProfile) {
+    const std::optional<int> target = Target(after, *active_);
+    if (target == Target(before, *active_)) {
         return std::nullopt;
     }
-    return target;
+    return Selectable(target, profileEnabled, currentProfile);
 }
 
 } // namespace torvik

@@ -35,6 +35,13 @@ public:
     // be selected; currentProfile is the one the mouse runs (1..5).
     std::optional<int> Due(TimePoint now, const SwitchingRules& rules,
                            const std::array<bool, 5>& profileEnabled, int currentProfile);
+    // The rules were edited (from before to after): the profile (1..5) to select now for the
+    // active application, when the edit gave it another one. Anything else the edit changed
+    // leaves the profile alone, so a profile the user picked themselves stands. Nothing while an
+    // application waits: Due applies the new rules to it.
+    std::optional<int> RulesChanged(const SwitchingRules& before, const SwitchingRules& after,
+                                    const std::array<bool, 5>& profileEnabled,
+                                    int currentProfile) const;
 
 private:
     std::optional<ApplicationIdentity> active_;  // the application whose choice was made

@@ -23,8 +23,6 @@ namespace at = switching_layout;
 using namespace switching_layout::colors;
 
 constexpr int kNoteFontHeight = 12;
-// Room beside the longest item of the open windows' menu.
-constexpr int kMenuTextMargin = 30;
 
 // A drop-down whose items are made again each time just before it opens: the open windows come
 // and go, and the profiles may have been renamed meanwhile.
@@ -353,9 +351,9 @@ void CSwitchingDlg::FillOpenWindowsMenu() {
         openWindows_->AddItem(kNoWindowsItem, QStringLiteral("No other window is open"));
     }
     CVixMenu* menu = openWindows_->Menu();
-    menu->resize(
-        std::max(at::kOpenWindows.rect.width() - 2, menu->TextWidth(menu->Id()) + kMenuTextMargin),
-        menu->height());
+    menu->resize(std::max(at::kOpenWindows.rect.width() - 2,
+                          menu->TextWidth(menu->Id()) + CVixMenu::kRowTextMargins),
+                 menu->height());
 }
 
 void CSwitchingDlg::FillProfileMenus() {

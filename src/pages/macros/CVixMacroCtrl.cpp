@@ -77,8 +77,6 @@ constexpr MouseMenu kMouseMenus[] = {
 constexpr int kWheelMenuId = 27;
 constexpr int kWheelDownItem = 28;
 constexpr int kWheelUpItem = 29;
-// A menu row's text starts 11 pixels in and stops 15 short of the right edge.
-constexpr int kMenuTextMargins = 30;
 
 // The typed delay as atoi reads it: the leading digits, none giving 0; a number too large for a
 // delay gives the largest one rather than failing to 0.
@@ -143,7 +141,8 @@ void CVixMacroCtrl::BuildMenu() {
     // The rows' texts must fit whatever face the desktop gives "Arial": at least the set widths,
     // wider for the widest text and the rows' margins.
     const auto fitTexts = [this](int menuId, int leastWidth) {
-        const int width = std::max(leastWidth, menu_->TextWidth(menuId) + kMenuTextMargins);
+        const int width =
+            std::max(leastWidth, menu_->TextWidth(menuId) + CVixMenu::kRowTextMargins);
         (menuId == menu_->Id() ? menu_ : menu_->GetSubMenu(menuId))->setGeometry(0, 0, width, 20);
     };
     fitTexts(menu_->Id(), kMenuWidth);

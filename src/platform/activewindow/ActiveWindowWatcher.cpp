@@ -1,5 +1,6 @@
 #include "platform/activewindow/ActiveWindowWatcher.h"
 
+#include "platform/activewindow/KWinActiveWindowWatcher.h"
 #include "platform/activewindow/WlrootsActiveWindowWatcher.h"
 #include "platform/activewindow/X11ActiveWindowWatcher.h"
 
@@ -64,8 +65,11 @@ std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent, ActiveW
         if (auto wlroots = WlrootsActiveWindowWatcher::Connect(parent, &compositorReached)) {
             return wlroots;
         }
-        // KDE Plasma's KWin tells a loaded script which window is active: its watcher is tried
-        // here, for a compositor without the wlroots protocol.
+        // KDE Plasma's KWin tells a loaded script which window is active. Whether KWin takes
+        // the script is known later: a refusal comes as the watcher's Failed signal.
+        if (DesktopIs(QStringLiteral("KDE"))) {
+            return std::make_unique<KWinActiveWindowWatcher>(QDBusConnection::sessionBus(), parent);
+        }
     }
     if (onX11) {
         if (auto x11 = X11ActiveWindowWatcher::Connect(parent)) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // Which application's window is in front, as the desktop tells it: the X server's window manager
-// through EWMH, a wlroots compositor through its foreign-toplevel protocol. Event-driven: a
-// watcher costs nothing while the front window stays where it is.
+// through EWMH, a wlroots compositor through its foreign-toplevel protocol, KDE Plasma's KWin
+// through a script it runs for the program. Event-driven: a watcher costs nothing while the front
+// window stays where it is.
 
 #include "switching/ApplicationIdentity.h"
 
@@ -48,10 +49,10 @@ enum class ActiveWindowReach {
 // What the user is told when automatic switching cannot follow the front window.
 QString ActiveWindowReachText(ActiveWindowReach reach);
 
-// The watcher for the session Qt runs on: a wlroots compositor's (Qt on Wayland or on its
-// Xwayland), else the X server's; null when there is none, with the reason in *reach when one is
-// asked for. The watcher is a child of parent; the pointer owns it and must go before parent does
-// (a member of parent, say).
+// The watcher for the session Qt runs on: a wlroots compositor's or KWin's on Plasma (Qt on
+// Wayland or on its Xwayland), else the X server's; null when there is none, with the reason in
+// *reach when one is asked for. The watcher is a child of parent; the pointer owns it and must go
+// before parent does (a member of parent, say).
 std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent,
                                                         ActiveWindowReach* reach = nullptr);
 

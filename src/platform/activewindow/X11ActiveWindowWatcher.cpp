@@ -1,6 +1,7 @@
 #include "platform/activewindow/X11ActiveWindowWatcher.h"
 
 #include "platform/activewindow/DesktopEntries.h"
+#include "platform/activewindow/ProcessProgram.h"
 #include "platform/services/XInput2Hooks.h"
 
 #include <QGuiApplication>
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <unistd.h>
@@ -53,17 +53,6 @@ void ReadWmClass(const xcb_get_property_reply_t& reply, ApplicationIdentity& ide
         const std::string rest = both.substr(end + 1);
         identity.windowClass = rest.substr(0, rest.find('\0'));
     }
-}
-
-// The program a process runs; empty when it is gone or another user's.
-std::string ProgramOf(uint32_t pid) {
-    if (pid == 0) {
-        return {};
-    }
-    std::error_code error;
-    const std::filesystem::path program =
-        std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    return error ? std::string() : program.string();
 }
 
 // A connection to the display and the root window of its default screen; null when it failed.
@@ -241,7 +230,7 @@ void X11ActiveWindowWatcher::OnActiveWindow(unsigned int window) {
         }
         ActiveWindow& active = **found;
         const uint32_t pid = FirstValue(answer);
-        active.identity.executable = ProgramOf(pid);
+        active.identity.executable = ProgramOfProcess(pid);
         active.ownProgram = connection_->Own(window, pid);
         emit Activated(active);
     });
@@ -276,7 +265,7 @@ std::vector<OpenApplication> X11ActiveWindowWatcher::OpenApplications() const {
         }
         ApplicationIdentity identity;
         ReadWmClass(*wmClass, identity);
-        identity.executable = ProgramOf(FirstValue(pid.get()));
+        identity.executable = ProgramOfProcess(FirstValue(pid.get()));
         AddOpenApplication(applications, identity);
     }
     xcb_disconnect(x);

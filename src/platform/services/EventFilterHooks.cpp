@@ -4,13 +4,12 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 namespace torvik {
 
 // One event reaches the filter several times: at the window, then at the widget with the focus,
-// then at each parent that leaves it unaccepted (the mouse press as a new event object for the
-// widget). Each is counted once, by remembering the last one counted.
+// then at each parent that leaves it unaccepted. Each is counted once, by remembering the last one
+// counted.
 class EventFilterHookService::Filter : public QObject {
 public:
     explicit Filter(const HookInstallations& installations) : installations_(installations) {}
@@ -21,9 +20,6 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             OnKey(*static_cast<QKeyEvent*>(event));
-            break;
-        case QEvent::MouseButtonPress:
-            OnPress(*static_cast<QMouseEvent*>(event));
             break;
         default:
             break;
@@ -40,11 +36,6 @@ private:
         quint64 timestamp = 0;
         bool operator==(const KeySeen&) const = default;
     };
-    struct PressSeen {
-        quint64 timestamp = 0;
-        QPointF globalPosition;
-        bool operator==(const PressSeen&) const = default;
-    };
 
     void OnKey(const QKeyEvent& key) {
         const KeySeen seen{&key, key.type(), key.key(), key.nativeScanCode(), key.timestamp()};
@@ -53,18 +44,6 @@ private:
         }
         lastKey_ = seen;
         installations_.Key(VirtualKeyOf(key), key.type() == QEvent::KeyRelease);
-    }
-
-    void OnPress(const QMouseEvent& mouse) {
-        if (mouse.button() != Qt::LeftButton) {
-            return;
-        }
-        const PressSeen seen{mouse.timestamp(), mouse.globalPosition()};
-        if (seen == lastPress_) {
-            return;
-        }
-        lastPress_ = seen;
-        installations_.Press(mouse.globalPosition().toPoint());
     }
 
     // X11 and Wayland give the keysym as the native virtual key; other platforms give none.
@@ -77,7 +56,6 @@ private:
 
     const HookInstallations& installations_;
     KeySeen lastKey_;
-    PressSeen lastPress_;
 };
 
 EventFilterHookService::EventFilterHookService()
@@ -89,11 +67,6 @@ EventFilterHookService::~EventFilterHookService() = default;
 
 std::unique_ptr<InputHookHandle> EventFilterHookService::InstallKeyboardHook(KeyCallback onKey) {
     return InstallFilter() ? installations_.AddKeyboard(std::move(onKey)) : nullptr;
-}
-
-std::unique_ptr<InputHookHandle>
-EventFilterHookService::InstallMouseHook(std::function<void(QPoint globalPosition)> onPress) {
-    return InstallFilter() ? installations_.AddMouse(std::move(onPress)) : nullptr;
 }
 
 bool EventFilterHookService::InstallFilter() {

@@ -3,8 +3,7 @@
 // Hooks through an application-wide Qt event filter: the fallback where no X server can be asked
 // for global events (Wayland, the offscreen platform of the tests). It sees only the program's
 // own windows. Keys are converted from the event's keysym when the platform gives one, else from
-// the Qt key; mouse hooks hear left button presses. The filter is installed only while at least
-// one hook is.
+// the Qt key. The filter is installed only while at least one hook is.
 
 #include "platform/services/HookInstallations.h"
 #include "platform/services/InputHooks.h"
@@ -21,8 +20,6 @@ public:
     // Null without a QCoreApplication.
     std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) override;
     KeyReach KeyboardReach() const override { return KeyReach::OwnWindows; }
-    std::unique_ptr<InputHookHandle>
-    InstallMouseHook(std::function<void(QPoint globalPosition)> onPress) override;
 
 private:
     class Filter;

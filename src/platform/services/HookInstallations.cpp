@@ -13,7 +13,6 @@ template <typename Callback> struct Entry {
     bool removed = false;
 };
 using KeyboardEntry = Entry<KeyCallback>;
-using MouseEntry = Entry<std::function<void(QPoint)>>;
 
 // Runs remove when the handle goes.
 class Installation : public InputHookHandle {
@@ -62,7 +61,6 @@ std::unique_ptr<InputHookHandle> Add(const std::shared_ptr<State>& state,
 struct HookInstallations::State {
     std::function<void()> onRemoved;
     std::vector<std::shared_ptr<KeyboardEntry>> keyboards;
-    std::vector<std::shared_ptr<MouseEntry>> mice;
 };
 
 HookInstallations::HookInstallations(std::function<void()> onRemoved)
@@ -76,26 +74,14 @@ std::unique_ptr<InputHookHandle> HookInstallations::AddKeyboard(KeyCallback onKe
     return Add(state_, &State::keyboards, std::move(onKey));
 }
 
-std::unique_ptr<InputHookHandle> HookInstallations::AddMouse(std::function<void(QPoint)> onPress) {
-    return Add(state_, &State::mice, std::move(onPress));
-}
-
 void HookInstallations::Key(int virtualKey, bool released) const {
     if (virtualKey != 0) {
         Deliver(state_->keyboards, virtualKey, released);
     }
 }
 
-void HookInstallations::Press(QPoint globalPosition) const {
-    Deliver(state_->mice, globalPosition);
-}
-
 bool HookInstallations::HasKeyboard() const {
     return !state_->keyboards.empty();
-}
-
-bool HookInstallations::HasMouse() const {
-    return !state_->mice.empty();
 }
 
 } // namespace torvik

@@ -2,14 +2,13 @@
 
 // The installations of one hook service.
 //
-// Each installation is a keyboard or a mouse callback, removed by destroying the handle
+// Each installation is a keyboard callback, removed by destroying the handle
 // that Add returned. Several live at once (a key capture while a recording runs), and removing one
 // leaves the others. Delivery works on a snapshot, so a callback may install or remove hooks,
 // its own included, while it runs; a removed installation hears nothing more.
 
 #include "platform/services/InputHooks.h"
 
-#include <QPoint>
 #include <functional>
 #include <memory>
 
@@ -25,17 +24,13 @@ public:
     HookInstallations& operator=(const HookInstallations&) = delete;
 
     std::unique_ptr<InputHookHandle> AddKeyboard(KeyCallback onKey);
-    std::unique_ptr<InputHookHandle> AddMouse(std::function<void(QPoint)> onPress);
 
     // A key went down or up, to every keyboard callback. Code 0, a key Windows has no code for,
     // is not reported.
     void Key(int virtualKey, bool released) const;
-    // A left button press at this global position, to every mouse callback.
-    void Press(QPoint globalPosition) const;
 
     bool HasKeyboard() const;
-    bool HasMouse() const;
-    bool Empty() const { return !HasKeyboard() && !HasMouse(); }
+    bool Empty() const { return !HasKeyboard(); }
 
 private:
     struct State;

@@ -25,16 +25,6 @@ public:
 
     KeyReach KeyboardReach() const override { return keyboardReach_; }
 
-    std::unique_ptr<InputHookHandle>
-    InstallMouseHook(std::function<void(QPoint globalPosition)> onPress) override {
-        if (XInput2HookService* x11 = X11()) {
-            if (auto handle = x11->InstallMouseHook(onPress)) {
-                return handle;
-            }
-        }
-        return filter_.InstallMouseHook(std::move(onPress));
-    }
-
 private:
     XInput2HookService* X11() {
         if (x11_ == nullptr) {

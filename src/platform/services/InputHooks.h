@@ -1,15 +1,14 @@
 #pragma once
 
-// Global input hooks: the Linux stand-in for the Windows low-level keyboard and mouse hooks.
+// Global input hooks: the Linux stand-in for the Windows low-level keyboard hook.
 //
 // Hooks() is the program's service. Where Qt runs on X11 it takes XInput2 raw events from the
-// same X server (XInput2Hooks.h), which see every key and press on the desktop; elsewhere
+// same X server (XInput2Hooks.h), which see every key on the desktop; elsewhere
 // (Wayland, offscreen) and when that fails, an application-wide event filter
 // (EventFilterHooks.h), which sees only the program's own windows. An X11 program in a Wayland
 // session (XWayland) hears only the keys typed into X11 programs. Keys arrive as Windows
 // virtual-key codes (VirtualKeyTable.h); keys without one are not reported.
 
-#include <QPoint>
 #include <QProcessEnvironment>
 #include <functional>
 #include <memory>
@@ -32,7 +31,7 @@ enum class KeyReach {
     OwnWindows,     // Wayland, offscreen: only keys typed into the program's own windows
 };
 
-// Global keyboard and mouse hooks: events anywhere on the desktop, never swallowed. Several
+// Global keyboard hooks: keys anywhere on the desktop, never swallowed. Several
 // installations may exist at once (a key capture while a recording runs); each keeps its own
 // callback.
 class InputHookService {
@@ -43,10 +42,6 @@ public:
     virtual std::unique_ptr<InputHookHandle> InstallKeyboardHook(KeyCallback onKey) = 0;
     // Whose keys the keyboard hook installed last hears.
     virtual KeyReach KeyboardReach() const = 0;
-    // Calls onPress, on the user-interface thread, with the global position of every left button
-    // press anywhere. Null when no hook can be installed.
-    virtual std::unique_ptr<InputHookHandle>
-    InstallMouseHook(std::function<void(QPoint globalPosition)> onPress) = 0;
 };
 
 // The program's hooks: XInput2 raw events on X11, else an application-wide event filter (which

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kTrayMenuWidth = 105;
+constexpr int kTrayMenuWidth = 105; // at least: wider for "Automatic Switching..."
 
 // "slot=S page=P" of every configuration page set in the trace lines [from, to).
 std::vector<std::string> PagesWritten(const std::vector<std::string>& trace, std::size_t from,
@@ -174,7 +174,7 @@ TEST_F(TorvikGui, TrayIconShowsTheWindowAndItsMenuExitEndsTheProgram) {
     const std::optional<test::WindowGeometry> menu = x->WaitForWindow(kMenu, 5s);
     ASSERT_TRUE(menu.has_value()) << "a right click opens the menu";
     SaveScreenshot();
-    EXPECT_EQ(menu->width, kTrayMenuWidth);
+    EXPECT_GE(menu->width, kTrayMenuWidth);
     EXPECT_EQ(menu->x + menu->width, iconX) << "its bottom-right corner is at the cursor";
     EXPECT_EQ(menu->y + menu->height, iconY);
 

@@ -1,5 +1,5 @@
-// The automatic switching dialog of the real torvik: opened from the tray menu, edited with clicks
-// and keys, each change read back with torvikctl.
+// The automatic switching dialog of the real torvik: opened from the tray menu and from a profile's
+// menu, edited with clicks and keys, each change read back with torvikctl.
 #include "GuiFixture.h"
 #include "app/dialogs/SwitchingDialogLayout.h"
 
@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kDialog = "^Automatic Switching$";
 constexpr int kLargestTrayIcon = 64;
+// "Rename" .. "Disable/Enable", then "Automatic Switching...".
+constexpr int kProfileMenuRows = 6;
 // "Leave the profile as it is", then the five profiles.
 constexpr int kFallbackMenuRows = 6;
 
@@ -113,6 +115,21 @@ TEST_F(TorvikSwitching, TheTrayMenuOpensTheDialogWhoseEveryChangeIsSavedAtOnce) 
     EXPECT_TRUE(x->WaitUntilGone(kDialog, 5s)) << "Escape closes the dialog";
     EXPECT_EQ(Switching({"list"}).out, "switching: off\nfallback: profile 4\nrules:\n"
                                        "  profile 1  mail\n  profile 3  firefox\n");
+}
+
+TEST_F(TorvikSwitching, AProfilesMenuOpensTheDialogBindingThatProfile) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    const std::optional<WindowGeometry> menu = OpenMenu(InWindow(kProfileMenuButtons[2]));
+    ASSERT_TRUE(menu.has_value()) << "profile 3's menu did not open";
+    ClickMenuRow(*menu, kProfileMenuRows - 1, kProfileMenuRows);
+    const std::optional<WindowGeometry> opened = x->WaitForWindow(kDialog, 5s);
+    ASSERT_TRUE(opened.has_value()) << "no dialog";
+    dialog = *opened;
+    ClickInDialog(InWindow(at::kApplication));
+    x->Xdotool({"windowfocus", "--sync", dialog.id, "type", "code"});
+    x->Key(dialog.id, "Return");
+    EXPECT_TRUE(Contains(WaitForListing("profile 3  code"), "profile 3  code"));
 }
 
 TEST_F(TorvikSwitching, TheTrayMenuOpensOneDialogWhileTheWindowIsHidden) {

@@ -220,4 +220,13 @@ ProcessResult SwaySession::Drag(int x, int y, int toX, int toY) const {
                 std::to_string(toY), std::to_string(width_), std::to_string(height_)});
 }
 
+ProcessResult SwaySession::MovePointer(int x, int y) const {
+    return Run(TORVIK_E2E_POINTER, {"move", std::to_string(x), std::to_string(y),
+                                    std::to_string(width_), std::to_string(height_)});
+}
+
+ProcessResult SwaySession::SwayCommand(const std::string& command) const {
+    return Run(kSwaymsg, {command});
+}
+
 } // namespace torvik::test

@@ -62,6 +62,11 @@ public:
     // Presses the left button at (x, y), moves to (toX, toY) at a hand's pace and releases.
     ProcessResult Drag(int x, int y, int toX, int toY) const;
 
+    // Moves the pointer there (layout pixels) without a click: what hovering needs.
+    ProcessResult MovePointer(int x, int y) const;
+    // Runs a sway command ("[app_id=x] move absolute position 10 20").
+    ProcessResult SwayCommand(const std::string& command) const;
+
 private:
     // The program run with only the environment given (env -i), as the unprivileged user when
     // the test runs as root: Launcher() with these arguments.

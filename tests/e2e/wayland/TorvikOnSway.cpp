@@ -73,8 +73,21 @@ void TorvikOnSway::SaveScreenshot(const std::string& suffix) const {
 }
 
 void TorvikOnSway::ClickInWindow(const QRect& control) const {
-    const ProcessResult click =
-        sway->Click(window.x + control.center().x(), window.y + control.center().y());
+    ClickAt(QPoint(window.x + control.center().x(), window.y + control.center().y()));
+}
+
+void TorvikOnSway::HoverAt(QPoint point) const {
+    // A jump onto a window tells it only that the pointer entered; a mouse then moves inside it,
+    // and programs act on that motion (hover, and a press right after an entry can go unheard).
+    for (const QPoint step : {point - QPoint(1, 0), point}) {
+        const ProcessResult move = sway->MovePointer(step.x(), step.y());
+        ASSERT_EQ(move.exitCode, 0) << "the virtual pointer failed: " << move.err;
+    }
+}
+
+void TorvikOnSway::ClickAt(QPoint point) const {
+    ASSERT_NO_FATAL_FAILURE(HoverAt(point));
+    const ProcessResult click = sway->Click(point.x(), point.y());
     ASSERT_EQ(click.exitCode, 0) << "the virtual pointer failed: " << click.err;
 }
 

@@ -50,7 +50,12 @@ protected:
     QImage Screen() const;
     // The screen now, saved under the test's name (and `suffix`) for review.
     void SaveScreenshot(const std::string& suffix = {}) const;
+    // Clicks the centre of a control of the window (window pixels).
     void ClickInWindow(const QRect& control) const;
+    // Moves the pointer onto a point of the screen as a mouse would, with a last small motion.
+    void HoverAt(QPoint point) const;
+    // Moves there, then clicks.
+    void ClickAt(QPoint point) const;
 
     TempFolder folder;
     const std::string socket = folder / "sim.sock";

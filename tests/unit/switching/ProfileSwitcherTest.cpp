@@ -1,5 +1,6 @@
 #include "switching/ProfileSwitcher.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -177,6 +178,95 @@ TEST(ProfileSwitcher, ApplicationsDifferByEveryField) {
     // A window of the same class with another instance is another application to switch for.
     switcher.Activated({{"", "Other", "Navigator", ""}, false}, t0 + milliseconds(200));
     EXPECT_EQ(switcher.Due(t0 + milliseconds(350), rules, allEnabled, 2), 3);
+}
+
+// Editing the rules while `application` is the active one, the mouse in profile `current`.
+struct EditCase {
+    const char* what;
+    std::string application;
+    int current;
+    std::function<void(SwitchingRules&)> edit;
+    std::optional<int> selected;
+    bool anotherWaits = false; // another application is in front, not yet for 150 ms
+    bool enabledBefore = true;
+};
+
+TEST(ProfileSwitcher, RuleEditsForTheActiveApplicationApplyAtOnce) {
+    const EditCase cases[] = {
+        {"its rule names another profile", "game", 2,
+         [](SwitchingRules& r) {
+             r.Add({"game", 4});
+         },
+         4},
+        {"a rule for it is added", "unknown", 1,
+         [](SwitchingRules& r) {
+             r.Add({"Unknown", 3});
+         },
+         3},
+        {"its rule is removed: the fallback", "game", 2,
+         [](SwitchingRules& r) {
+             r.Remove("game");
+             r.fallback = 4;
+         },
+         4},
+        {"its rule is removed without a fallback: the profile stays", "game", 2,
+         [](SwitchingRules& r) { r.Remove("game"); }, std::nullopt},
+        {"another application's rule changes", "game", 2,
+         [](SwitchingRules& r) {
+             r.Add({"browser", 4});
+         },
+         std::nullopt},
+        {"the fallback changes while its rule holds", "game", 4,
+         [](SwitchingRules& r) { r.fallback = 1; }, std::nullopt},
+        {"the fallback changes for it", "unknown", 1, [](SwitchingRules& r) { r.fallback = 3; }, 3},
+        {"its new profile is disabled", "game", 2,
+         [](SwitchingRules& r) {
+             r.Add({"game", 5});
+         },
+         std::nullopt},
+        {"its new profile is the current one", "game", 4,
+         [](SwitchingRules& r) {
+             r.Add({"game", 4});
+         },
+         std::nullopt},
+        {"switching is turned off", "game", 1, [](SwitchingRules& r) { r.enabled = false; },
+         std::nullopt},
+        {"switching is turned on", "game", 1, [](SwitchingRules& r) { r.enabled = true; }, 2, false,
+         false},
+        {"another application waits to become active", "game", 2,
+         [](SwitchingRules& r) {
+             r.Add({"game", 4});
+         },
+         std::nullopt, true},
+    };
+    const std::array<bool, 5> profileEnabled = {true, true, true, true, false};
+    const ProfileSwitcher::TimePoint t0{std::chrono::seconds(10)};
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SwitchingRules before;
+        ASSERT_TRUE(before.Add({"game", 2}));
+        ASSERT_TRUE(before.Add({"browser", 3}));
+        before.enabled = c.enabledBefore;
+        SwitchingRules after = before;
+        c.edit(after);
+
+        ProfileSwitcher switcher;
+        switcher.Activated({{c.application, "", "", ""}, false}, t0);
+        switcher.Due(t0 + kSwitchSettleTime, before, profileEnabled, c.current);
+        if (c.anotherWaits) {
+            switcher.Activated({{"browser", "", "", ""}, false}, t0 + milliseconds(200));
+        }
+        EXPECT_EQ(switcher.RulesChanged(before, after, profileEnabled, c.current), c.selected);
+    }
+}
+
+TEST(ProfileSwitcher, RuleEditsBeforeAnyApplicationWasActiveSelectNothing) {
+    SwitchingRules before;
+    SwitchingRules after;
+    ASSERT_TRUE(after.Add({"game", 2}));
+    after.fallback = 3;
+    EXPECT_EQ(ProfileSwitcher().RulesChanged(before, after, {true, true, true, true, true}, 1),
+              std::nullopt);
 }
 
 } // namespace

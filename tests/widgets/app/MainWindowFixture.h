@@ -1,7 +1,7 @@
 #pragma once
 // A main window on an in-process virtual mouse, with pages that record the page protocol, a
-// recording pointer-settings backend, warnings collected instead of shown, and its own data
-// folder.
+// recording pointer-settings backend, warnings collected instead of shown, and its own data and
+// settings folders.
 #include "GatedMouseBackend.h"
 #include "TestFiles.h"
 #include "app/CRavoDlg.h"
@@ -94,6 +94,7 @@ class MainWindowTest : public testing::Test {
 protected:
     MainWindowTest() {
         qputenv("XDG_DATA_HOME", data.str().c_str());
+        qputenv("XDG_CONFIG_HOME", (data / "config").c_str());
         SetWarningHandler(
             [this](QWidget*, const QString& text) { warnings.push_back(text.toStdString()); });
     }
@@ -101,6 +102,7 @@ protected:
         window.reset();
         SetWarningHandler(nullptr);
         qunsetenv("XDG_DATA_HOME");
+        qunsetenv("XDG_CONFIG_HOME");
     }
 
     // Builds and initialises the window (no device watcher unless given), and lets the start's

@@ -598,7 +598,9 @@ TEST_F(MainWindowTest, TrayMenuIsMadeOnceMovedToTheCursorAndShowsTheWindow) {
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->geometry().bottomRight(), QPoint(499, 399));
-    EXPECT_EQ(menu->width(), TrayIcon::kMenuWidth);
+    EXPECT_GE(menu->width(), TrayIcon::kMenuWidth);
+    EXPECT_GE(menu->width(), menu->TextWidth(menu->Id()) + CVixMenu::kRowTextMargins)
+        << "every item shows whole";
 
     main.Tray()->OpenMenu(QPoint(300, 200));
     EXPECT_EQ(main.Tray()->Menu(), menu);
@@ -638,6 +640,13 @@ TEST_F(MainWindowTest, AutomaticSwitchingOpensOneDialogFromTheTrayAndTheProfileM
         << "the profiles as the window has them";
 
     // Profile 3's menu brings the same dialog back, binding that profile.
+    auto* menuButton =
+        dynamic_cast<CVixComboButton*>(FindControl(&main, CRavoDlg::kProfile1MenuButtonId - 2));
+    ASSERT_NE(menuButton, nullptr);
+    const CVixMenu& menu = *menuButton->Menu();
+    EXPECT_EQ(menu.Items().back().text, "Automatic Switching...");
+    EXPECT_GE(menu.width(), menuButton->Menu()->TextWidth(menu.Id()) + CVixMenu::kRowTextMargins)
+        << "every row shows whole, and can be clicked";
     SendSysCommand(&main, CRavoDlg::kProfile1MenuButtonId - 2,
                    ProfileMenuActions::AutomaticSwitching);
     EXPECT_EQ(main.SwitchingDialog(), dialog.data());

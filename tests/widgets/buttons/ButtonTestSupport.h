@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QRect>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -43,6 +44,22 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
 };
+
+// Presses and releases as the window system delivers them: to the widget's window, where Qt's
+// pop-up handling and the menus' pointer watch see them first. QTest's widget overloads hand them
+// straight to the widget, past both.
+inline void PressThroughWindow(QWidget& widget, QPoint at) {
+    QTest::mousePress(widget.window()->windowHandle(), Qt::LeftButton, {},
+                      widget.mapTo(widget.window(), at));
+}
+inline void ReleaseThroughWindow(QWidget& widget, QPoint at) {
+    QTest::mouseRelease(widget.window()->windowHandle(), Qt::LeftButton, {},
+                        widget.mapTo(widget.window(), at));
+}
+inline void ClickThroughWindow(QWidget& widget, QPoint at) {
+    PressThroughWindow(widget, at);
+    ReleaseThroughWindow(widget, at);
+}
 
 inline QImage SolidPicture(QColor color, QSize size = QSize(8, 8)) {
     QImage picture(size, QImage::Format_RGB32);

@@ -46,7 +46,7 @@ protected:
         combo->AddItem(14, "Assign record macro");
     }
     SkinMenuBase* Menu() const { return combo->Menu(); }
-    void Click() { QTest::mouseClick(combo, Qt::LeftButton); }
+    void Click() { ClickThroughWindow(*combo, combo->rect().center()); }
 
     PressSurface elsewhere;
     std::unique_ptr<RecordingWindow> window;
@@ -145,7 +145,7 @@ TEST_F(FunctionCombo, ReopenLockCountsFromTheLastTimeTheMenuWasSeenOpen) {
     const qint64 lastSeen = now + 1000;
     now = lastSeen;
     QTest::qWait(3 * ComboButtonBase::kMenuWatchPeriodMs / 2); // the watch timer ticks
-    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    ClickThroughWindow(elsewhere, QPoint(50, 50));
     ASSERT_FALSE(Menu()->isVisible());
 
     now = lastSeen + ComboButtonBase::kReopenLockMs - 1;
@@ -166,7 +166,7 @@ TEST_F(FunctionCombo, ChoiceReachesTheParentBeforeTheCaptionFollows) {
         }
     };
     Click();
-    QTest::mouseClick(Menu(), Qt::LeftButton, {}, RowPoint(*Menu(), 2));
+    ClickThroughWindow(*Menu(), RowPoint(*Menu(), 2));
 
     EXPECT_EQ(window->log, (std::vector<std::string>{"sys 2234 1", "sys 2234 0", "sys 1023 11"}));
     EXPECT_EQ(captionsSeen, std::vector<QString>{"Left Click"});

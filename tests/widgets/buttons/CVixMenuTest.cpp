@@ -198,8 +198,9 @@ TEST_P(PressWhileSubMenuOpen, ClosesTheChainOnlyFromOutside) {
         point = QPoint(50, 50);
         break;
     case PressAt::ParentRow:
+        // The row that opened the sub-menu: the pointer reaching any other row would close it.
         target = menu;
-        point = RowPoint(*menu, RowOf(*menu, kScrollUp));
+        point = RowPoint(*menu, RowOf(*menu, kDefaultCommands));
         break;
     case PressAt::ParentFrame:
         target = menu;
@@ -210,12 +211,12 @@ TEST_P(PressWhileSubMenuOpen, ClosesTheChainOnlyFromOutside) {
         point = RowPoint(*defaultsMenu, 3);
         break;
     }
-    QTest::mousePress(target, Qt::LeftButton, {}, point);
+    PressThroughWindow(*target, point);
     EXPECT_EQ(menu->isVisible(), !c.closes);
     EXPECT_EQ(defaultsMenu->isVisible(), !c.closes);
     EXPECT_EQ(owner.log, c.closes ? kChainClosing : std::vector<std::string>{});
     // Released on the frame, where a release chooses nothing ((0, 0) would mean the centre).
-    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(0, 1));
+    ReleaseThroughWindow(*target, QPoint(0, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,21 +233,53 @@ TEST_F(FunctionMenu, PressElsewhereClosesAfterASubMenuCameAndWent) {
     ASSERT_FALSE(defaultsMenu->isVisible());
     owner.log.clear();
 
-    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    ClickThroughWindow(elsewhere, QPoint(50, 50));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(owner.log, kClosing);
 
     owner.log.clear();
-    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    ClickThroughWindow(elsewhere, QPoint(50, 50));
     EXPECT_TRUE(owner.log.empty()) << "a closed menu no longer watches presses";
     Open();
-    QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    ClickThroughWindow(elsewhere, QPoint(50, 50));
     EXPECT_FALSE(menu->isVisible()) << "showing it again watches again";
+}
+
+// Counts the presses and releases that reach it.
+class CountingSurface : public QWidget {
+public:
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* /*event*/) override { ++presses; }
+    void mouseReleaseEvent(QMouseEvent* /*event*/) override { ++releases; }
+};
+
+TEST_F(FunctionMenu, TheClickThatClosesTheMenuReachesNothingElse) {
+    CountingSurface other;
+    ShowWindow(other, QRect(20, 140, 100, 100));
+    Open();
+    ClickThroughWindow(other, QPoint(50, 50));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(other.presses + other.releases, 0);
+
+    ClickThroughWindow(other, QPoint(50, 50));
+    EXPECT_EQ(other.presses, 1) << "the next click is the window's again";
+    EXPECT_EQ(other.releases, 1);
+}
+
+TEST_F(FunctionMenu, ClosedByTheWindowSystemTheChainClosesAndTells) {
+    OpenDefaults();
+    defaultsMenu->close(); // as Wayland's compositor does on a click in another program
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(defaultsMenu->isVisible());
+    EXPECT_EQ(owner.log, kChainClosing);
 }
 
 TEST_F(FunctionMenu, ChoosingARowClosesTheMenuThenTellsTheOwner) {
     Open();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, RowPoint(*menu, RowOf(*menu, kScrollUp)));
+    ClickThroughWindow(*menu, RowPoint(*menu, RowOf(*menu, kScrollUp)));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(owner.log, Concat(kClosing, {"sys 77 11"}));
     EXPECT_EQ(menu->PressedId(), kScrollUp);
@@ -254,7 +287,7 @@ TEST_F(FunctionMenu, ChoosingARowClosesTheMenuThenTellsTheOwner) {
 
 TEST_F(FunctionMenu, ChoosingInASubMenuClosesTheChainAndReportsTheSubMenusId) {
     OpenDefaults();
-    QTest::mouseClick(defaultsMenu, Qt::LeftButton, {}, RowPoint(*defaultsMenu, 5));
+    ClickThroughWindow(*defaultsMenu, RowPoint(*defaultsMenu, 5));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_FALSE(defaultsMenu->isVisible());
     EXPECT_EQ(owner.log, Concat(kChainClosing, {"sys 255 5"}));
@@ -264,16 +297,16 @@ TEST_F(FunctionMenu, RowOpeningANonEmptySubMenuCannotBeChosen) {
     menu->AddSubItem(16, kRecordMacro, "Macro 1");
     Open();
     for (int id : {kDefaultCommands, kRecordMacro}) {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, RowPoint(*menu, RowOf(*menu, id)));
+        ClickThroughWindow(*menu, RowPoint(*menu, RowOf(*menu, id)));
         EXPECT_TRUE(menu->isVisible()) << id;
     }
-    EXPECT_TRUE(owner.log.empty());
+    EXPECT_EQ(owner.log, kClosing) << "only \"Default Commands\" closing as the pointer moved on";
 }
 
 TEST_F(FunctionMenu, MacroRowWithoutEverAMacroIsAnOrdinaryRow) {
     menu->GetSubMenu(kRecordMacro)->ClearItems(); // the page's rebuild with no macros
     Open();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, RowPoint(*menu, RowOf(*menu, kRecordMacro)));
+    ClickThroughWindow(*menu, RowPoint(*menu, RowOf(*menu, kRecordMacro)));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(owner.log, Concat(kClosing, {"sys 77 14"}));
 }
@@ -392,7 +425,7 @@ TEST_P(FlatMenuChoice, OwnerHearsTheChoiceInTheClassesOrder) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
     EXPECT_EQ(menu->Items().front().rect.right, GetParam().zum ? 55 : 40);
 
-    QTest::mouseClick(menu.get(), Qt::LeftButton, {}, QPoint(20, menu->Items()[7].rect.top + 2));
+    ClickThroughWindow(*menu, QPoint(20, menu->Items()[7].rect.top + 2));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(owner.log, GetParam().expected);
 }

@@ -45,9 +45,6 @@ public:
         }
         return installations_.AddKeyboard(std::move(onKey));
     }
-    std::unique_ptr<InputHookHandle> InstallMouseHook(std::function<void(QPoint)>) override {
-        return nullptr;
-    }
     KeyReach KeyboardReach() const override { return reach; }
 
     // A key went down (or up) somewhere on the desktop; every hook has it at once.

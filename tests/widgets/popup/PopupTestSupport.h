@@ -50,9 +50,6 @@ public:
         ++installed;
         return std::make_unique<Handle>(*this);
     }
-    std::unique_ptr<InputHookHandle> InstallMouseHook(std::function<void(QPoint)>) override {
-        return nullptr;
-    }
     KeyReach KeyboardReach() const override { return reach; }
 
     // A key went down (or up) somewhere on the desktop; delivered at once.

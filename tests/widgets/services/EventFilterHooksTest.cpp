@@ -62,37 +62,22 @@ TEST_F(EventFilterHooks, RemovingOneInstallationKeepsTheOther) {
     EXPECT_EQ(recorder.keys, (Keys{{0x42, kDown}, {0x42, kUp}}));
 }
 
-TEST_F(EventFilterHooks, LeftPressesReachEveryMouseHookOnce) {
-    std::vector<QPoint> first;
-    std::vector<QPoint> second;
-    auto firstHook = service.InstallMouseHook([&](QPoint at) { first.push_back(at); });
-    const auto secondHook = service.InstallMouseHook([&](QPoint at) { second.push_back(at); });
-
-    QTest::mouseClick(&child, Qt::RightButton, {}, QPoint(5, 6));
-    QTest::mouseClick(&child, Qt::LeftButton, {}, QPoint(5, 6));
-    firstHook.reset();
-    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(150, 120));
-
-    const QPoint onChild = child.mapToGlobal(QPoint(5, 6));
-    EXPECT_EQ(first, std::vector<QPoint>{onChild});
-    EXPECT_EQ(second, (std::vector<QPoint>{onChild, window.mapToGlobal(QPoint(150, 120))}));
-}
-
-TEST_F(EventFilterHooks, ACallbackMayRemoveItsOwnHookWhileOthersStillHearThePress) {
+TEST_F(EventFilterHooks, ACallbackMayRemoveItsOwnHookWhileOthersStillHearTheKey) {
     std::unique_ptr<InputHookHandle> closingHook;
     int closingCalls = 0;
-    closingHook = service.InstallMouseHook([&](QPoint) {
+    closingHook = service.InstallKeyboardHook([&](int, bool) {
         ++closingCalls;
         closingHook.reset();
     });
     int otherCalls = 0;
-    const auto otherHook = service.InstallMouseHook([&](QPoint) { ++otherCalls; });
+    const auto otherHook = service.InstallKeyboardHook([&](int, bool) { ++otherCalls; });
 
-    QTest::mouseClick(&child, Qt::LeftButton);
-    QTest::mouseClick(&child, Qt::LeftButton);
+    QTest::keyClick(&child, Qt::Key_A);
+    QTest::keyClick(&child, Qt::Key_A);
+    Deliver();
 
     EXPECT_EQ(closingCalls, 1);
-    EXPECT_EQ(otherCalls, 2);
+    EXPECT_EQ(otherCalls, 4) << "two keys, each down and up";
 }
 
 } // namespace

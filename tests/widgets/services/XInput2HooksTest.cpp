@@ -63,29 +63,16 @@ TEST_F(XInput2Hooks, KeysFromAnywhereArriveAsVirtualKeys) {
     EXPECT_TRUE(server->XDoTool({"keyup", "Shift_L"}));
 }
 
-TEST_F(XInput2Hooks, LeftPressesArriveWithThePointerPosition) {
-    std::vector<QPoint> presses;
-    const auto hook = service->InstallMouseHook([&](QPoint at) { presses.push_back(at); });
-    ASSERT_NE(hook, nullptr);
-
-    ASSERT_TRUE(server->XDoTool({"mousemove", "30", "40", "click", "3"}));
-    ASSERT_TRUE(server->XDoTool({"mousemove", "120", "80", "click", "1"}));
-
-    // The right click came first: had it counted, it would be here before the left one.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !presses.empty(); }, kXWaitMs));
-    EXPECT_EQ(presses, std::vector<QPoint>{QPoint(120, 80)});
-}
-
 TEST_F(XInput2Hooks, TheConnectionLivesOnlyWhileAHookIsInstalled) {
     KeyLog log;
     EXPECT_FALSE(service->Connected());
     auto keyboard = service->InstallKeyboardHook(log.Hook());
-    auto mouse = service->InstallMouseHook([](QPoint) {});
+    auto second = service->InstallKeyboardHook([](int, bool) {});
     ASSERT_TRUE(service->Connected());
 
     keyboard.reset();
     EXPECT_TRUE(service->Connected());
-    mouse.reset();
+    second.reset();
     EXPECT_FALSE(service->Connected());
 
     // Installing again opens a new connection that hears keys as before.
@@ -119,7 +106,6 @@ TEST(XInput2HookService, InstallsNothingWithoutADisplay) {
     XInput2HookService nowhere(":nonexistent");
     KeyLog log;
     EXPECT_EQ(nowhere.InstallKeyboardHook(log.Hook()), nullptr);
-    EXPECT_EQ(nowhere.InstallMouseHook([](QPoint) {}), nullptr);
     EXPECT_FALSE(nowhere.Connected());
 }
 

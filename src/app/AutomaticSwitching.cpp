@@ -1,0 +1,180 @@
+#include "app/AutomaticSwitching.h"
+
+#include "app/ApplyRunner.h"
+#include "device/DeviceCommands.h"
+#include "device/DeviceLink.h"
+#include "pages/DeviceWorker.h"
+#include "switching/SwitchingRulesFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <chrono>
+#include <utility>
+
+namespace torvik {
+
+AutomaticSwitching::AutomaticSwitching(DeviceWorker& worker, const ApplyRunner& applies,
+                                       Window window, QObject* parent)
+    : QObject(parent), worker_(worker), applies_(applies), window_(std::move(window)) {
+    deadline_.setSingleShot(true);
+    // The settle time is short: a coarse timer could be 5 % late.
+    deadline_.setTimerType(Qt::PreciseTimer);
+    connect(&deadline_, &QTimer::timeout, this, &AutomaticSwitching::OnDeadline);
+}
+
+AutomaticSwitching::~AutomaticSwitching() = default;
+
+void AutomaticSwitching::Start(const std::string& rulesPath) {
+    if (!rulesPath_.empty()) {
+        return;
+    }
+    rulesPath_ = rulesPath;
+    ReadRules();
+    FollowRulesFile();
+    ActiveWindowReach reach = ActiveWindowReach::Watching;
+    std::unique_ptr<ActiveWindowWatcher> watcher = WatchActiveWindows(this, &reach);
+    Watch(std::move(watcher), reach);
+}
+
+void AutomaticSwitching::Watch(std::unique_ptr<ActiveWindowWatcher> watcher,
+                               ActiveWindowReach reach) {
+    watcher_ = std::move(watcher);
+    reach_ = watcher_ ? ActiveWindowReach::Watching : reach;
+    if (watcher_) {
+        connect(watcher_.get(), &ActiveWindowWatcher::Activated, this,
+                &AutomaticSwitching::OnActivated);
+    }
+}
+
+void AutomaticSwitching::FollowRulesFile() {
+    // Saves replace the file by renaming a new one over it, which ends a watch on the file
+    // itself: the folder's watch sees each save and the file's watch is renewed.
+    const QString file = QString::fromStdString(rulesPath_);
+    const QString folder = QFileInfo(file).absolutePath();
+    QDir().mkpath(folder);
+    fileWatcher_ = new QFileSystemWatcher(this);
+    fileWatcher_->addPath(folder);
+    const auto changed = [this, file] {
+        if (QFileInfo::exists(file) && !fileWatcher_->files().contains(file)) {
+            fileWatcher_->addPath(file);
+        }
+        ReadRules();
+    };
+    connect(fileWatcher_, &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(fileWatcher_, &QFileSystemWatcher::fileChanged, this, changed);
+    if (QFileInfo::exists(file)) {
+        fileWatcher_->addPath(file);
+    }
+}
+
+void AutomaticSwitching::ReadRules() {
+    SwitchingRulesLoad load = LoadSwitchingRules(rulesPath_);
+    const QString message = QString::fromStdString(load.message);
+    if (message.isEmpty()) {
+        lastTold_.clear();
+    } else if (message != lastTold_) {
+        lastTold_ = message;
+        // After this change is taken: the message box waits for the user.
+        QTimer::singleShot(0, this, [this, message] { window_.tell(message); });
+    }
+    if (load.rules == rules_) {
+        return;
+    }
+    const SwitchingRules before = std::exchange(rules_, std::move(load.rules));
+    if (const std::optional<int> profile =
+            switcher_.RulesChanged(before, rules_, window_.profileEnabled(), HeadingProfile())) {
+        Select(*profile);
+    }
+}
+
+void AutomaticSwitching::OnActivated(const ActiveWindow& window) {
+    switcher_.Activated(window, std::chrono::steady_clock::now());
+    ArmDeadline();
+}
+
+void AutomaticSwitching::ArmDeadline() {
+    const std::optional<ProfileSwitcher::TimePoint> due = switcher_.NextDeadline();
+    if (!due) {
+        deadline_.stop();
+        return;
+    }
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
+    deadline_.start(std::max<std::chrono::milliseconds>(wait, std::chrono::milliseconds(0)));
+}
+
+void AutomaticSwitching::OnDeadline() {
+    if (const std::optional<int> profile = switcher_.Due(
+            std::chrono::steady_clock::now(), rules_, window_.profileEnabled(), HeadingProfile())) {
+        Select(*profile);
+    }
+    ArmDeadline();
+}
+
+void AutomaticSwitching::UserSwitched() {
+    switcher_.UserSwitched();
+    // The user's choice wins over a select not sent yet.
+    waiting_.reset();
+    ArmDeadline();
+}
+
+void AutomaticSwitching::AppliesEnded() {
+    if (waiting_ && !sending_) {
+        SendSelect(*std::exchange(waiting_, std::nullopt));
+    }
+}
+
+void AutomaticSwitching::Select(int profile) {
+    // One select at a time: the mouse takes 1.5 s over each, and switching back and forth faster
+    // than that needs only the last. An Apply ends with its own select, so the one wanted now
+    // goes after it.
+    if (sending_ || applies_.Busy()) {
+        waiting_ = profile;
+        return;
+    }
+    SendSelect(profile);
+}
+
+void AutomaticSwitching::SendSelect(int profile) {
+    if (profile == window_.currentProfile()) {
+        return;
+    }
+    sending_ = profile;
+    const std::uint8_t slot = window_.slotOf(profile);
+    worker_.Run(
+        this,
+        [slot](DeviceLink& link) {
+            if (!link.deviceOpen() && !link.OpenDevice()) {
+                link.CloseDevice();
+                return false;
+            }
+            return SelectProfile(link, slot) == CommandStatus::Done;
+        },
+        [this, slot](bool selected) {
+            sending_.reset();
+            if (selected) {
+                window_.follow(slot);
+            }
+            if (waiting_ && !applies_.Busy()) {
+                SendSelect(*std::exchange(waiting_, std::nullopt));
+            }
+        });
+}
+
+int AutomaticSwitching::HeadingProfile() const {
+    if (waiting_) {
+        return *waiting_;
+    }
+    return sending_ ? *sending_ : window_.currentProfile();
+}
+
+std::vector<OpenApplication> AutomaticSwitching::OpenApplications() const {
+    return watcher_ ? watcher_->OpenApplications() : std::vector<OpenApplication>{};
+}
+
+QString AutomaticSwitching::ReachText() const {
+    return ActiveWindowReachText(reach_);
+}
+
+} // namespace torvik

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "platform/activewindow/ActiveWindowWatcher.h"
+#include "switching/ProfileSwitcher.h"
+#include "switching/SwitchingRules.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QFileSystemWatcher;
+
+namespace torvik {
+
+class ApplyRunner;
+class DeviceWorker;
+
+// Switches the mouse to the profile bound to the application whose window comes to the front,
+// also while the main window is hidden in the tray. The rules come from their file, read again
+// whenever the switching dialog or torvikctl saves it. Nothing polls: the desktop reports each
+// new front window, one single-shot timer waits out the settle time, and the select runs on the
+// device thread.
+class AutomaticSwitching : public QObject {
+public:
+    // What switching reads from and changes on the main window.
+    struct Window {
+        // Whether profile i + 1 may be selected (a disabled one is not).
+        std::function<std::array<bool, 5>()> profileEnabled;
+        // The profile (1..5) the window shows, which is the one the mouse runs.
+        std::function<int()> currentProfile;
+        // The mouse's slot of a profile (1..5).
+        std::function<std::uint8_t(int profile)> slotOf;
+        // The mouse runs the profile in this slot now: the window shows it.
+        std::function<void(std::uint8_t slot)> follow;
+        // A message for the user (a damaged rules file).
+        std::function<void(const QString& text)> tell;
+    };
+
+    AutomaticSwitching(DeviceWorker& worker, const ApplyRunner& applies, Window window,
+                       QObject* parent = nullptr);
+    ~AutomaticSwitching() override;
+
+    // Reads the rules from rulesPath and follows its changes, and watches the desktop's front
+    // window. Runs once; later calls do nothing.
+    void Start(const std::string& rulesPath);
+    // Follows this watcher's reports instead (null: none); reach says why there is none.
+    void Watch(std::unique_ptr<ActiveWindowWatcher> watcher, ActiveWindowReach reach);
+
+    // The user picked a profile themselves (the mouse's button, a profile button of the window):
+    // it stands until another application comes to the front.
+    void UserSwitched();
+    // The last Apply ended: a select it held back goes now.
+    void AppliesEnded();
+
+    // The other applications with windows now, for the dialog's list.
+    std::vector<OpenApplication> OpenApplications() const;
+    // Why switching cannot follow the front window on this desktop; empty while it can.
+    QString ReachText() const;
+    const SwitchingRules& Rules() const { return rules_; }
+    // The profile (1..5) the mouse runs once the selects on their way are done.
+    int HeadingProfile() const;
+    const ProfileSwitcher& Switcher() const { return switcher_; }
+
+private:
+    void OnActivated(const ActiveWindow& window);
+    void OnDeadline();
+    void ArmDeadline();
+    void ReadRules();
+    void FollowRulesFile();
+    // Selects the profile (1..5) on the mouse, after the select on its way and once no Apply
+    // runs; the window follows once the mouse took it.
+    void Select(int profile);
+    void SendSelect(int profile);
+
+    DeviceWorker& worker_;
+    const ApplyRunner& applies_;
+    Window window_;
+    std::string rulesPath_;
+    SwitchingRules rules_;
+    QString lastTold_; // a file that stays unreadable is told once
+    ProfileSwitcher switcher_;
+    QTimer deadline_;
+    QFileSystemWatcher* fileWatcher_ = nullptr;
+    std::unique_ptr<ActiveWindowWatcher> watcher_;
+    ActiveWindowReach reach_ = ActiveWindowReach::NoDesktop;
+    std::optional<int> sending_; // a select on the device thread
+    std::optional<int> waiting_; // to be sent after it, or after the Apply
+};
+
+} // namespace torvik

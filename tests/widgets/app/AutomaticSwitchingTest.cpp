@@ -1,0 +1,204 @@
+// The main window switches the mouse's profile by the application in front: the select goes to
+// the bound profile's slot and the window follows, disabled profiles and the user's own choice
+// are respected, and the rules file is read again whenever it is saved.
+#include "MainWindowFixture.h"
+#include "device/DeviceCommands.h"
+#include "device/Reports.h"
+#include "profiles/PointerSettings.h"
+#include "skin/buttons/CVixButton.h"
+#include "switching/SwitchingRulesFile.h"
+
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+namespace torvik::test {
+namespace {
+
+// Front windows as the test chooses them.
+class ScriptedWatcher : public ActiveWindowWatcher {
+public:
+    std::vector<OpenApplication> OpenApplications() const override { return open; }
+    void Front(const std::string& application, bool ownProgram = false) {
+        emit Activated({{application, "", "", ""}, ownProgram});
+    }
+    std::vector<OpenApplication> open;
+};
+
+class AutomaticSwitchingTest : public MainWindowTest {
+protected:
+    AutomaticSwitchingTest() {
+        mouse.SetTraceListener([this](const TraceRecord& record) {
+            if (record.direction == TraceRecord::Direction::Set &&
+                record.reportId == CommandReport::Id &&
+                record.command == CommandCode::SelectProfile) {
+                const std::lock_guard lock(selectsMutex_);
+                selects_.push_back(record.slot);
+            }
+        });
+    }
+    ~AutomaticSwitchingTest() override {
+        window.reset();
+        mouse.SetTraceListener(nullptr);
+    }
+
+    // The window with these rules in its file, the desktop's reports from the test, and the
+    // window itself behind other windows, as it is whenever another application is in front.
+    TestMainWindow& OpenWith(const std::vector<SwitchingRule>& bound) {
+        SwitchingRules rules;
+        for (const SwitchingRule& rule : bound) {
+            EXPECT_TRUE(rules.Add(rule));
+        }
+        EXPECT_TRUE(SaveSwitchingRules(SwitchingRulesPath(), rules));
+        TestMainWindow& main = Open();
+        main.inFront = false;
+        auto scripted = std::make_unique<ScriptedWatcher>();
+        desktop = scripted.get();
+        main.Switching().Watch(std::move(scripted), ActiveWindowReach::Watching);
+        return main;
+    }
+
+    // The slots the mouse was told to select, in order.
+    std::vector<int> Selects() {
+        const std::lock_guard lock(selectsMutex_);
+        return {selects_.begin(), selects_.end()};
+    }
+    bool WaitForSelects(const std::vector<int>& expected) {
+        return WaitFor([&] { return Selects().size() >= expected.size(); }) &&
+               Selects() == expected;
+    }
+    // Saved as the dialog and torvikctl save: a new file renamed over the old one.
+    static void Replace(const std::string& text) {
+        const std::string path = SwitchingRulesPath();
+        std::ofstream(path + ".new") << text;
+        std::filesystem::rename(path + ".new", path);
+    }
+
+    ScriptedWatcher* desktop = nullptr;
+
+private:
+    std::mutex selectsMutex_;
+    std::vector<int> selects_;
+};
+
+TEST_F(AutomaticSwitchingTest, SelectsTheBoundProfilesSlotAndTheWindowFollows) {
+    TestMainWindow& main = OpenWith({{"game", 3}});
+    main.ProfileAt(2).pointerSpeed = 9;
+    main.ProfileAt(3).enabled = 0;
+
+    desktop->Front("game");
+    ASSERT_TRUE(WaitForSelects({2}));
+    ASSERT_TRUE(WaitFor([&] { return main.CurrentProfileIndex() == 2; }));
+    EXPECT_TRUE(main.ProfileButton(2)->IsSelected());
+    EXPECT_EQ(mouse.GetMemory().activeSlot, 2);
+    ASSERT_GE(pointerSettings.AppliedCount(), 1u);
+    EXPECT_EQ(pointerSettings.applied.back(), ApplyWindowsMouseSettings(main.ProfileAt(2)))
+        << "the desktop's pointer settings of the profile switched to";
+
+    // The program's own window in front leaves the game the active application, whose rule now
+    // names profile 4, which is disabled: no select; then profile 2, selected at once.
+    desktop->Front("torvik", true);
+    SwitchingRules rules = main.Switching().Rules();
+    ASSERT_TRUE(rules.Add({"game", 4}));
+    ASSERT_TRUE(SaveSwitchingRules(SwitchingRulesPath(), rules));
+    ASSERT_TRUE(WaitFor([&] { return main.Switching().Rules() == rules; }));
+    ASSERT_TRUE(rules.Add({"game", 2}));
+    ASSERT_TRUE(SaveSwitchingRules(SwitchingRulesPath(), rules));
+    EXPECT_TRUE(WaitForSelects({2, 1})) << "no select for a disabled profile";
+    EXPECT_TRUE(WaitFor([&] { return main.CurrentProfileIndex() == 1; }));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AutomaticSwitchingTest, TheUsersOwnPickWinsOverTheApplicationWaitingForItsProfile) {
+    TestMainWindow& main = OpenWith({{"game", 3}, {"browser", 4}, {"terminal", 1}});
+
+    // A profile button clicked before the game's window has been in front for the settle time:
+    // the game keeps what the user chose.
+    desktop->Front("game");
+    ASSERT_TRUE(main.Switching().Switcher().NextDeadline().has_value());
+    QTest::mouseClick(main.ProfileButton(4), Qt::LeftButton);
+    EXPECT_EQ(main.CurrentProfileIndex(), 4);
+    EXPECT_EQ(main.Switching().Switcher().NextDeadline(), std::nullopt);
+
+    // The mouse's own profile button (slot 0 to 1), found by the poll: the browser keeps it.
+    desktop->Front("browser");
+    mouse.PressProfileButton();
+    main.inFront = true;
+    main.Follower().PollActiveProfile();
+    main.Worker().WaitForAll();
+    main.inFront = false;
+    EXPECT_EQ(main.CurrentProfileIndex(), 1);
+    EXPECT_EQ(main.Switching().Switcher().NextDeadline(), std::nullopt);
+
+    desktop->Front("terminal");
+    EXPECT_TRUE(WaitForSelects({0})) << "only the terminal's select";
+    EXPECT_TRUE(WaitFor([&] { return main.CurrentProfileIndex() == 0; }));
+}
+
+TEST_F(AutomaticSwitchingTest, SavedRulesAreTakenAndAChangeForTheApplicationInFrontAppliesAtOnce) {
+    TestMainWindow& main = OpenWith({{"game", 3}});
+    desktop->Front("game");
+    ASSERT_TRUE(WaitForSelects({2}));
+
+    SwitchingRules rules = main.Switching().Rules();
+    ASSERT_TRUE(rules.Add({"game", 5}));
+    ASSERT_TRUE(SaveSwitchingRules(SwitchingRulesPath(), rules));
+    EXPECT_TRUE(WaitForSelects({2, 4}));
+    EXPECT_TRUE(WaitFor([&] { return main.CurrentProfileIndex() == 4; }));
+
+    // Another application's rule changes nothing now, and holds when it comes to the front.
+    ASSERT_TRUE(rules.Add({"browser", 2}));
+    Replace(FormatSwitchingRules(rules));
+    ASSERT_TRUE(WaitFor([&] { return main.Switching().Rules() == rules; }));
+    desktop->Front("browser");
+    EXPECT_TRUE(WaitForSelects({2, 4, 1}));
+}
+
+TEST_F(AutomaticSwitchingTest, ADamagedFileIsToldOnceAndPutAsideAndItsRulesAreNone) {
+    TestMainWindow& main = OpenWith({{"game", 3}});
+    Replace("version=1\nrule=9 game\n");
+    ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }));
+    EXPECT_NE(warnings[0].find(SwitchingRulesPath()), std::string::npos) << warnings[0];
+    EXPECT_TRUE(std::filesystem::exists(SwitchingRulesPath() + ".damaged"));
+    EXPECT_EQ(main.Switching().Rules(), SwitchingRules());
+
+    // The next save is taken as usual, and the damaged file is not told again.
+    Replace("version=1\nrule=2 game\n");
+    ASSERT_TRUE(WaitFor([&] { return main.Switching().Rules().rules.size() == 1; }));
+    desktop->Front("game");
+    EXPECT_TRUE(WaitForSelects({1}));
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+TEST_F(AutomaticSwitchingTest, ASwitchDuringAnApplyGoesAfterTheApplysOwnSelect) {
+    TestMainWindow& main = OpenWith({{"game", 3}});
+    backend.gate.Close();
+    main.StartApply(); // ends by selecting profile 1's slot
+    ASSERT_TRUE(WaitFor([&] { return backend.gate.Holding(); }));
+    desktop->Front("game");
+    ASSERT_TRUE(WaitFor([&] { return main.Switching().HeadingProfile() == 3; }));
+    EXPECT_TRUE(Selects().empty());
+
+    backend.gate.Open();
+    EXPECT_TRUE(WaitForSelects({0, 2}));
+    EXPECT_TRUE(WaitFor([&] { return main.CurrentProfileIndex() == 2; }));
+    EXPECT_EQ(mouse.GetMemory().activeSlot, 2);
+}
+
+TEST_F(AutomaticSwitchingTest, TellsWhyItCannotFollowTheFrontWindowAndListsOpenApplications) {
+    TestMainWindow& main = Open();
+    // The offscreen platform has no desktop to watch.
+    EXPECT_EQ(main.Switching().ReachText(), ActiveWindowReachText(ActiveWindowReach::NoDesktop));
+    EXPECT_FALSE(main.Switching().ReachText().isEmpty());
+    EXPECT_TRUE(main.Switching().OpenApplications().empty());
+
+    auto scripted = std::make_unique<ScriptedWatcher>();
+    scripted->open = {{{"game", "", "", ""}, "Game", {}}};
+    main.Switching().Watch(std::move(scripted), ActiveWindowReach::Watching);
+    EXPECT_TRUE(main.Switching().ReachText().isEmpty());
+    ASSERT_EQ(main.Switching().OpenApplications().size(), 1u);
+    EXPECT_EQ(main.Switching().OpenApplications()[0].name, "Game");
+}
+
+} // namespace
+} // namespace torvik::test
