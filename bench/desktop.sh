@@ -28,3 +28,55 @@ start_tray() {
     env -i DISPLAY="$display" HOME="$work" tint2 -c "$work/tint2rc" </dev/null >/dev/null 2>&1 &
     background+=($!)
 }
+
+# sway refuses to run as root: then the Wayland desktop and every program on it run as nobody.
+# `as_user` is what prefixes such a command (empty when not root); setpriv replaces itself, so
+# $! of a program started in the background through it is the program's own pid.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+
+# give_to_user FOLDER: hands FOLDER and all in it to the user of `as_user`.
+give_to_user() {
+    if [ ${#as_user[@]} -gt 0 ]; then
+        chown -R 65534:65534 "$1"
+    fi
+}
+
+# start_sway NAME: a headless sway (software rendering, no input devices) with a 1280x800
+# output, where every window floats at the size it asks for, as on a desktop. Its files live in
+# `$work/sway`, which belongs to the user of `as_user`. Sets `wayland_display` to the absolute
+# path of its socket, so each program may keep a runtime folder of its own. NAME prefixes the
+# message when it does not start.
+start_sway() {
+    local folder=$work/sway socket=
+    chmod o+x "$work"
+    mkdir -p "$folder/runtime"
+    chmod 700 "$folder/runtime"
+    printf '%s\n' "output * mode 1280x800 position 0 0" "xwayland disable" \
+        "default_border none" "default_floating_border none" "focus_follows_mouse no" \
+        'for_window [app_id=".*"] floating enable' >"$folder/config"
+    give_to_user "$folder"
+    "${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$folder" XDG_RUNTIME_DIR="$folder/runtime" \
+        WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        sway -c "$folder/config" </dev/null >"$folder/log" 2>&1 &
+    background+=($!)
+    for _ in $(seq 150); do
+        socket=$(find "$folder/runtime" -maxdepth 1 -name 'sway-ipc.*.sock' | head -n 1)
+        # The output is there once sway answers for it: a program started before would wait.
+        if [ -n "$socket" ] && "${as_user[@]}" env -i SWAYSOCK="$socket" swaymsg -t get_outputs \
+            2>/dev/null | grep -q '"HEADLESS-1"'; then
+            break
+        fi
+        socket=
+        sleep 0.1
+    done
+    wayland_display=$(find "$folder/runtime" -maxdepth 1 -name 'wayland-*' ! -name '*.lock' |
+        head -n 1)
+    if [ -z "$socket" ] || [ -z "$wayland_display" ]; then
+        echo "$1: sway did not start:" >&2
+        cat "$folder/log" >&2
+        exit 1
+    fi
+}

@@ -44,6 +44,10 @@ void AutomaticSwitching::Watch(std::unique_ptr<ActiveWindowWatcher> watcher,
     if (watcher_) {
         connect(watcher_.get(), &ActiveWindowWatcher::Activated, this,
                 &AutomaticSwitching::OnActivated);
+        connect(watcher_.get(), &ActiveWindowWatcher::Failed, this, [this](const QString& reason) {
+            reach_ = ActiveWindowReach::WatcherFailed;
+            failure_ = reason;
+        });
     }
 }
 
@@ -174,7 +178,8 @@ std::vector<OpenApplication> AutomaticSwitching::OpenApplications() const {
 }
 
 QString AutomaticSwitching::ReachText() const {
-    return ActiveWindowReachText(reach_);
+    const QString text = ActiveWindowReachText(reach_);
+    return failure_.isEmpty() ? text : text + QStringLiteral(" (") + failure_ + QLatin1Char(')');
 }
 
 } // namespace torvik

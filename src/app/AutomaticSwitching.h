@@ -90,6 +90,7 @@ private:
     QFileSystemWatcher* fileWatcher_ = nullptr;
     std::unique_ptr<ActiveWindowWatcher> watcher_;
     ActiveWindowReach reach_ = ActiveWindowReach::NoDesktop;
+    QString failure_;            // what the desktop said when it refused the watcher
     std::optional<int> sending_; // a select on the device thread
     std::optional<int> waiting_; // to be sent after it, or after the Apply
 };

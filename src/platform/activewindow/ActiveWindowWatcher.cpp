@@ -42,6 +42,9 @@ QString ActiveWindowReachText(ActiveWindowReach reach) {
     case ActiveWindowReach::NoConnection:
         return QStringLiteral("The desktop could not be asked which window is in front, so "
                               "automatic switching is off");
+    case ActiveWindowReach::WatcherFailed:
+        return QStringLiteral("The desktop refused to tell which window is in front, so "
+                              "automatic switching is off");
     case ActiveWindowReach::NoDesktop:
         return QStringLiteral("Without a desktop there is no window in front to follow");
     }

@@ -35,6 +35,9 @@ signals:
     // the same window again, nor when no window is in front. A slot must not delete the watcher
     // (deleteLater does): the signal comes from inside the watcher's reading of its connection.
     void Activated(const torvik::ActiveWindow& window);
+    // The desktop refused to tell, or stopped telling, which window is in front (KWin did not
+    // take the program's script); no Activated follows.
+    void Failed(const QString& reason);
 };
 
 // How far this session lets a watcher see.
@@ -44,6 +47,7 @@ enum class ActiveWindowReach {
     WaylandWithoutToplevels, // a Wayland compositor without the protocol a watcher needs
     NoConnection,            // the display or compositor could not be reached
     NoDesktop,               // Qt runs on no desktop (offscreen, a bare framebuffer)
+    WatcherFailed,           // the watcher was made, then the desktop refused it
 };
 
 // What the user is told when automatic switching cannot follow the front window.

@@ -22,7 +22,7 @@ public:
     static constexpr const char* kPluginName = "torvik-active-window";
 
     // Registers this object on the bus and asks KWin to load and start the script; nothing is
-    // waited for. Loaded() turns true once KWin has taken the script; Failed() tells when it
+    // waited for. Loaded() turns true once KWin has taken the script; Failed tells when it
     // refused or is not on the bus.
     KWinActiveWindowWatcher(QDBusConnection bus, QObject* parent);
     // Unloads the script, so KWin calls nobody after the program ended.
@@ -44,10 +44,6 @@ public slots:
                                   const QString& windowClass, const QString& windowInstance,
                                   const QString& pid);
     Q_SCRIPTABLE void WindowRemoved(const QString& id);
-
-signals:
-    // KWin refused the script or could not be reached.
-    void Failed(const QString& reason);
 
 private:
     bool FromKWin();

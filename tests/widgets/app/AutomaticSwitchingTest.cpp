@@ -194,10 +194,17 @@ TEST_F(AutomaticSwitchingTest, TellsWhyItCannotFollowTheFrontWindowAndListsOpenA
 
     auto scripted = std::make_unique<ScriptedWatcher>();
     scripted->open = {{{"game", "", "", ""}, "Game", {}}};
+    ScriptedWatcher& watcher = *scripted;
     main.Switching().Watch(std::move(scripted), ActiveWindowReach::Watching);
     EXPECT_TRUE(main.Switching().ReachText().isEmpty());
     ASSERT_EQ(main.Switching().OpenApplications().size(), 1u);
     EXPECT_EQ(main.Switching().OpenApplications()[0].name, "Game");
+
+    // A desktop that refuses the watcher later (KWin not taking the script) is told too.
+    emit watcher.Failed(QStringLiteral("no such method loadScript"));
+    EXPECT_EQ(main.Switching().ReachText(),
+              ActiveWindowReachText(ActiveWindowReach::WatcherFailed) +
+                  QStringLiteral(" (no such method loadScript)"));
 }
 
 } // namespace
