@@ -365,7 +365,7 @@ void CRavoDlg::ShowSwitchingDialog(int profileNumber) {
         switchingDialog_ = new CSwitchingDlg(
             this, {.path = SwitchingRulesPath(),
                    .openApplications = [this] { return switching_.OpenApplications(); },
-                   .reachText = switching_.ReachText(),
+                   .reachText = [this] { return switching_.ReachText(); },
                    .profile =
                        [this](int number) {
                            const Profile& profile = *profiles_[number - 1];

@@ -150,14 +150,18 @@ void CSwitchingDlg::PreselectProfile(int profileNumber) {
 }
 
 QString CSwitchingDlg::NoticeText() const {
-    if (!setup_.reachText.isEmpty()) {
-        return setup_.reachText;
+    if (QString reach = ReachText(); !reach.isEmpty()) {
+        return reach;
     }
     return rules_.enabled
                ? QStringLiteral("When a window of one of these applications comes to the front, "
                                 "the mouse switches to the application's profile.")
                : QStringLiteral("Switching is off: the rules are kept, and the mouse keeps the "
                                 "profile it has.");
+}
+
+QString CSwitchingDlg::ReachText() const {
+    return setup_.reachText ? setup_.reachText() : QString();
 }
 
 const QString& CSwitchingDlg::StatusText() const {
@@ -231,7 +235,7 @@ void CSwitchingDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setFont(SkinFont(LoadSkinFont(), kNoteFontHeight));
     DrawWrappedText(painter, at::kNotice, NoticeText(),
-                    setup_.reachText.isEmpty() ? kTextDim : kWarning);
+                    ReachText().isEmpty() ? kTextDim : kWarning);
     DrawWrappedText(painter, at::kStatus, StatusText(),
                     saveFailure_.isEmpty() ? kWarning : kDanger);
     if (!pickedIcon_.isNull()) {

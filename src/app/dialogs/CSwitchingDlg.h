@@ -43,8 +43,9 @@ public:
         // The other applications with windows now, asked each time the menu of open windows
         // opens; may be empty.
         std::function<std::vector<OpenApplication>()> openApplications;
-        // Why the desktop cannot tell the front window; empty where it can.
-        QString reachText;
+        // Why the desktop cannot tell the front window; empty where it can. Asked whenever the
+        // dialog is drawn: a desktop may refuse later.
+        std::function<QString()> reachText;
         // Profile 1..5 as the main window has it now.
         std::function<SwitchingProfile(int profileNumber)> profile;
     };
@@ -89,6 +90,7 @@ private:
     void ShowRules();
     void ShowButtonsEnabled();
     QString ProfileLabel(int profileNumber) const;
+    QString ReachText() const;
     // The name and icon of the application a rule names: from an open window of it, else from
     // its desktop entry.
     OpenApplication Describe(const std::string& application);

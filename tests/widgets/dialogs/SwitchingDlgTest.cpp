@@ -39,11 +39,11 @@ protected:
         owner.show();
     }
 
-    CSwitchingDlg& Open(const QString& reachText = {}) {
+    CSwitchingDlg& Open() {
         dialog = new CSwitchingDlg(&owner,
                                    {.path = path,
                                     .openApplications = [this] { return openApplications; },
-                                    .reachText = reachText,
+                                    .reachText = [this] { return reachText; },
                                     .profile =
                                         [this](int number) {
                                             return profiles[static_cast<std::size_t>(number - 1)];
@@ -83,6 +83,7 @@ protected:
     test::TempFolder folder;
     std::string path = folder / "config/switching.conf";
     std::vector<OpenApplication> openApplications;
+    QString reachText;
     std::array<SwitchingProfile, 5> profiles = {
         {{"", true}, {"Quiet", false}, {"Aim", true}, {"", true}, {"Work", true}}};
     QWidget owner;
@@ -295,9 +296,12 @@ TEST_F(SwitchingDialog, AnOpenWindowIsPickedByNameAndItsRuleShowsItsIcon) {
     EXPECT_TRUE(Entry().text().isEmpty());
 }
 
-TEST_F(SwitchingDialog, TheTopTellsWhatTheDesktopCannotDo) {
-    Open("This desktop does not tell programs which window is in front");
-    EXPECT_EQ(dialog->NoticeText(), "This desktop does not tell programs which window is in front");
+TEST_F(SwitchingDialog, TheTopTellsWhatTheDesktopCannotDoEvenWhenItRefusesLater) {
+    Open();
+    const QString whatSwitchingDoes = dialog->NoticeText();
+    EXPECT_FALSE(whatSwitchingDoes.isEmpty());
+    reachText = "The desktop refused to tell which window is in front";
+    EXPECT_EQ(dialog->NoticeText(), reachText);
     AddTyped("firefox");
     EXPECT_EQ(Saved().rules.size(), 1u) << "the rules can still be edited";
 }
