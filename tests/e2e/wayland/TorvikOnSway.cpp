@@ -1,5 +1,7 @@
 #include "TorvikOnSway.h"
 
+#include "ScreenReading.h"
+
 #include <QtGlobal>
 #include <algorithm>
 #include <filesystem>
@@ -89,6 +91,79 @@ void TorvikOnSway::ClickAt(QPoint point) const {
     ASSERT_NO_FATAL_FAILURE(HoverAt(point));
     const ProcessResult click = sway->Click(point.x(), point.y());
     ASSERT_EQ(click.exitCode, 0) << "the virtual pointer failed: " << click.err;
+}
+
+QRect TorvikOnSway::OnScreen(const QRect& inWindow) const {
+    return inWindow.translated(window.x, window.y);
+}
+
+QRect TorvikOnSway::CentredInWindow(QSize size) const {
+    return {(window.width - size.width()) / 2, (window.height - size.height()) / 2, size.width(),
+            size.height()};
+}
+
+bool TorvikOnSway::WaitForPicture(const QImage& sheet, const QRect& place) const {
+    return WaitUntil([&] { return SharedPixels(Screen().copy(place), sheet) > 0.9; }, kShowWait);
+}
+
+bool TorvikOnSway::WaitUntilPictureGone(const QImage& sheet, const QRect& place,
+                                        std::chrono::milliseconds timeout) const {
+    return WaitUntil([&] { return SharedPixels(Screen().copy(place), sheet) < 0.5; }, timeout);
+}
+
+std::vector<QRect>
+TorvikOnSway::WaitForMenus(const std::function<bool(const std::vector<QRect>&)>& found) const {
+    std::vector<QRect> menus;
+    const bool came = WaitUntil(
+        [&] {
+            menus = MenusOn(Screen());
+            return found(menus);
+        },
+        kShowWait);
+    return came ? menus : std::vector<QRect>{};
+}
+
+bool TorvikOnSway::WaitUntilNoMenu() const {
+    return WaitUntil([&] { return MenusOn(Screen()).empty(); }, kShowWait);
+}
+
+std::optional<QRect> TorvikOnSway::OpenFunctionMenu(const QRect& button) const {
+    // A menu opens 2 pixels above its button's bottom edge.
+    constexpr int kDropOverlap = 2;
+    const QRect combo = OnScreen(button);
+    ClickAt(combo.center());
+    // The cursor is in the screenshots: away from the menu, it hides none of its frame.
+    HoverAt(QPoint(kScreenWidth - 1, kScreenHeight - 1));
+    const QPoint expected(combo.left(), combo.bottom() + 1 - kDropOverlap);
+    std::vector<QRect> menus = WaitForMenus([&](const std::vector<QRect>& shown) {
+        return shown.size() == 1 && shown.front().topLeft() == expected;
+    });
+    if (menus.empty()) {
+        SaveScreenshot("-no-menu");
+        ADD_FAILURE() << "no menu at (" << expected.x() << ", " << expected.y()
+                      << ") under its button; on the screen:" << Describe(MenusOn(Screen()));
+        return std::nullopt;
+    }
+    EXPECT_EQ(menus.front().width(), button.width() - 2);
+    return menus.front();
+}
+
+QPoint TorvikOnSway::RowCentre(const QRect& menu, int row, int rowCount) {
+    const int rowHeight = (menu.height() - 8) / rowCount;
+    return {menu.left() + menu.width() / 3, menu.top() + 4 + row * rowHeight + rowHeight / 2};
+}
+
+bool TorvikOnSway::NoticeShows() const {
+    const std::vector<SwayWindow> shown = sway->Windows();
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const SwayWindow& each) { return each.title == kNoticeTitle; });
+}
+
+void TorvikOnSway::CloseNotice() const {
+    const ProcessResult closed =
+        sway->SwayCommand(std::string("[title=\"") + kNoticeTitle + "\"] kill");
+    ASSERT_EQ(closed.exitCode, 0) << closed.out << closed.err;
+    ASSERT_TRUE(WaitUntil([&] { return !NoticeShows(); }, kShowWait)) << "the notice stays";
 }
 
 } // namespace torvik::test

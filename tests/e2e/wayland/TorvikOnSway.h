@@ -8,8 +8,10 @@
 
 #include <QImage>
 #include <QRect>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +24,15 @@ inline constexpr const char* kAppId = "io.github.torvik.Config";
 inline constexpr const char* kTitle = "TORVIK Software";
 // The poll runs every 2 s.
 inline constexpr std::chrono::milliseconds kPollWait{3500};
+// How long a menu, a dialog or a notice may take to show or to go.
+inline constexpr std::chrono::milliseconds kShowWait{5000};
+// The mouse page's function menus: their rows, and the one that opens the key capture.
+inline constexpr int kFunctionMenuRows = 9;
+inline constexpr int kSingleKeyRow = 6;
+// The key capture's picture.
+inline constexpr const char* kKeyCaptureSheet = "AssignKey_Normal.bmp";
+// The caption of the program's message boxes.
+inline constexpr const char* kNoticeTitle = "VELMOR";
 
 struct Platform {
     const char* qpa; // QT_QPA_PLATFORM
@@ -56,6 +67,32 @@ protected:
     void HoverAt(QPoint point) const;
     // Moves there, then clicks.
     void ClickAt(QPoint point) const;
+
+    // A rectangle of the window (window pixels) on the screen.
+    QRect OnScreen(const QRect& inWindow) const;
+    // A picture of this size centred in the window, in window pixels.
+    QRect CentredInWindow(QSize size) const;
+    // Waits until the sheet's picture shows (all but hover and text changes) at that place of
+    // the screen.
+    bool WaitForPicture(const QImage& sheet, const QRect& place) const;
+    // Waits until most of the sheet's picture is gone from there.
+    bool WaitUntilPictureGone(const QImage& sheet, const QRect& place,
+                              std::chrono::milliseconds timeout = kShowWait) const;
+
+    // The menus on the screen once `found` accepts them; none when it never did in time.
+    std::vector<QRect>
+    WaitForMenus(const std::function<bool(const std::vector<QRect>&)>& found) const;
+    bool WaitUntilNoMenu() const;
+    // Clicks a function button of the mouse page (window pixels) and returns its menu, which must
+    // open right under it.
+    std::optional<QRect> OpenFunctionMenu(const QRect& button) const;
+    // The middle of a menu's row (a third in from its left, clear of a sub-menu's arrow).
+    static QPoint RowCentre(const QRect& menu, int row, int rowCount);
+
+    // Whether the message box that tells which keys a capture hears shows, as a window of its own.
+    bool NoticeShows() const;
+    // Closes it as its window's close button would.
+    void CloseNotice() const;
 
     TempFolder folder;
     const std::string socket = folder / "sim.sock";

@@ -1,12 +1,13 @@
 // The skinned menus on sway: where they open, choosing from them, their sub-menus, and a click in
 // another program closing them. Menus are pop-ups, which sway's tree does not list: they are
 // found on the screen by their looks, black with a one-pixel white frame.
+#include "ScreenReading.h"
 #include "TorvikOnSway.h"
 #include "app/MainWindowLayout.h"
 
 #include <QImage>
 #include <QRect>
-#include <sstream>
+#include <algorithm>
 #include <vector>
 
 using namespace torvik;
@@ -15,122 +16,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kMenuWait = 5s;
-// The mouse page's first and third function buttons, in page pixels, and their menu's rows.
-constexpr QRect kFirstFunctionButton(57, 41, 182, 25);
-constexpr QRect kThirdFunctionButton(57, 107, 182, 25);
-constexpr int kFunctionMenuRows = 9;
-constexpr int kSingleKeyRow = 6;
+// The mouse page's first and third function buttons, in window pixels.
+constexpr QRect kFirstFunctionButton = QRect(57, 41, 182, 25).translated(kPageArea.topLeft());
+constexpr QRect kThirdFunctionButton = QRect(57, 107, 182, 25).translated(kPageArea.topLeft());
 constexpr int kDefaultCommandsRow = 0;
-// A menu opens 2 pixels above its button's bottom edge; a sub-menu overlaps its parent by 5.
-constexpr int kDropOverlap = 2;
+// A sub-menu overlaps its parent by 5 pixels.
 constexpr int kSubMenuOverlap = 5;
-// The key capture the "Single key assign..." row opens, and its Cancel button.
+// The key capture the "Single key assign..." row opens, and its Cancel button in its pixels.
 constexpr int kKeyCaptureWidth = 397;
-// The notice before the first key capture on this desktop, and its OK button from its bottom
-// right corner.
-constexpr const char* kNoticeTitle = "VELMOR";
-constexpr QPoint kNoticeOkFromCorner(-51, -24);
 constexpr QRect kKeyCaptureCancel(334, 131, 55, 25);
 constexpr const char* kOtherProgramAppId = "torvik-bare-window";
 constexpr const char* kOtherProgramTitle = "Bare Window";
 constexpr int kTries = 20;
 
-// Every menu on the screen: a white frame around black whose first row inside, the menu's top
-// margin, is black throughout. Parts hidden under another menu hide its frame too.
-std::vector<QRect> MenusOn(const QImage& screen) {
-    const QImage image = screen.convertToFormat(QImage::Format_RGB32);
-    const auto colour = [&](int x, int y) {
-        return image.pixel(x, y) & 0xFFFFFF;
-    };
-    const auto white = [&](int x, int y) {
-        return colour(x, y) == 0xFFFFFF;
-    };
-    const auto black = [&](int x, int y) {
-        return colour(x, y) == 0;
-    };
-    std::vector<QRect> menus;
-    for (int y = 0; y + 1 < image.height(); ++y) {
-        for (int x = 0; x + 1 < image.width(); ++x) {
-            if (!white(x, y) || !white(x + 1, y) || !white(x, y + 1) || !black(x + 1, y + 1)) {
-                continue;
-            }
-            int width = 0;
-            while (x + width < image.width() && white(x + width, y)) {
-                ++width;
-            }
-            int height = 0;
-            while (y + height < image.height() && white(x, y + height)) {
-                ++height;
-            }
-            bool framed = width >= 40 && height >= 20;
-            for (int i = 1; framed && i < width - 1; ++i) {
-                framed = white(x + i, y + height - 1) && black(x + i, y + 1);
-            }
-            for (int j = 0; framed && j < height; ++j) {
-                framed = white(x + width - 1, y + j);
-            }
-            if (framed) {
-                menus.emplace_back(x, y, width, height);
-            }
-        }
-    }
-    return menus;
-}
-
-std::string Describe(const std::vector<QRect>& menus) {
-    std::ostringstream text;
-    for (const QRect& menu : menus) {
-        text << " (" << menu.x() << ", " << menu.y() << ") " << menu.width() << "x"
-             << menu.height();
-    }
-    return menus.empty() ? " none" : text.str();
-}
-
 class WaylandMenu : public TorvikOnSway {
 protected:
-    // A function button of the mouse page (shown first), on the screen.
-    QRect OnScreen(const QRect& button) const {
-        return button.translated(window.x + kPageArea.x(), window.y + kPageArea.y());
-    }
-
-    // The menus on the screen once `found` accepts them; none when it never did in time.
-    std::vector<QRect> WaitForMenus(const std::function<bool(const std::vector<QRect>&)>& found) {
-        std::vector<QRect> menus;
-        const bool came = WaitUntil(
-            [&] {
-                menus = MenusOn(Screen());
-                return found(menus);
-            },
-            kMenuWait);
-        return came ? menus : std::vector<QRect>{};
-    }
-
-    // Clicks a function button and returns its menu, which must open right under it.
-    std::optional<QRect> OpenFunctionMenu(const QRect& button) {
-        const QRect combo = OnScreen(button);
-        ClickAt(combo.center());
-        // The cursor is in the screenshots: away from the menu, it hides none of its frame.
-        HoverAt(QPoint(kScreenWidth - 1, kScreenHeight - 1));
-        const QPoint expected(combo.left(), combo.bottom() + 1 - kDropOverlap);
-        std::vector<QRect> menus = WaitForMenus([&](const std::vector<QRect>& shown) {
-            return shown.size() == 1 && shown.front().topLeft() == expected;
-        });
-        if (menus.empty()) {
-            SaveScreenshot("-no-menu");
-            ADD_FAILURE() << "no menu at (" << expected.x() << ", " << expected.y()
-                          << ") under its button; on the screen:" << Describe(MenusOn(Screen()));
-            return std::nullopt;
-        }
-        EXPECT_EQ(menus.front().width(), button.width() - 2);
-        return menus.front();
-    }
-
-    static QPoint RowCentre(const QRect& menu, int row, int rowCount) {
-        const int rowHeight = (menu.height() - 8) / rowCount;
-        return {menu.left() + menu.width() / 3, menu.top() + 4 + row * rowHeight + rowHeight / 2};
-    }
-
     // The first window of the program's other than its main window, once one maps.
     std::optional<SwayWindow> WaitForOtherWindow() {
         std::optional<SwayWindow> found;
@@ -144,11 +44,11 @@ protected:
                 }
                 return false;
             },
-            kMenuWait);
+            kShowWait);
         return found;
     }
 
-    bool WaitUntilWindowGone(long id, std::chrono::milliseconds timeout = kMenuWait) {
+    bool WaitUntilWindowGone(long id, std::chrono::milliseconds timeout) {
         return WaitUntil(
             [&] {
                 const std::vector<SwayWindow> shown = sway->Windows();
@@ -158,13 +58,45 @@ protected:
             timeout);
     }
 
-    bool WaitUntilNoMenu() {
-        return WaitUntil([&] { return MenusOn(Screen()).empty(); }, kMenuWait);
+    // Where the key capture shows, once it does, in screen pixels. Natively it is drawn inside
+    // the window, centred over it; through Xwayland it is a window of its own (its id is kept
+    // in captureWindow).
+    std::optional<QRect> WaitForKeyCapture(const QImage& sheet) {
+        if (!GetParam().xwayland) {
+            const QRect place = OnScreen(CentredInWindow(sheet.size()));
+            if (!WaitForPicture(sheet, place)) {
+                ADD_FAILURE() << "no key capture over the window";
+                return std::nullopt;
+            }
+            EXPECT_EQ(sway->Windows().size(), 1U) << "the key capture is not part of the window";
+            return place;
+        }
+        const std::optional<SwayWindow> capture = WaitForOtherWindow();
+        if (!capture || capture->width != kKeyCaptureWidth) {
+            ADD_FAILURE() << "\"Single key assign...\" opened no key capture but"
+                          << (capture ? " " + capture->title : std::string(" nothing"));
+            return std::nullopt;
+        }
+        captureWindow = capture->id;
+        const QRect place(capture->x, capture->y, capture->width, capture->height);
+        EXPECT_TRUE(WaitForPicture(sheet, place)) << "the key capture's window shows no capture";
+        return place;
     }
+
+    bool WaitUntilKeyCaptureGone(const QImage& sheet, const QRect& place,
+                                 std::chrono::milliseconds timeout) {
+        return GetParam().xwayland ? WaitUntilWindowGone(captureWindow, timeout)
+                                   : WaitUntilPictureGone(sheet, place, timeout);
+    }
+
+    long captureWindow = 0;
 };
 
 TEST_P(WaylandMenu, SingleKeyAssignChosenByClicksOpensTheKeyCaptureEveryTime) {
     ASSERT_NO_FATAL_FAILURE(StartPolled());
+    const QImage captureSheet = SkinPicture(kKeyCaptureSheet);
+    ASSERT_FALSE(captureSheet.isNull());
+    bool told = false;
     int opened = 0;
     for (int attempt = 1; attempt <= kTries; ++attempt) {
         SCOPED_TRACE("attempt " + std::to_string(attempt));
@@ -176,32 +108,34 @@ TEST_P(WaylandMenu, SingleKeyAssignChosenByClicksOpensTheKeyCaptureEveryTime) {
             SaveScreenshot("-menu");
         }
         ClickAt(RowCentre(*menu, kSingleKeyRow, kFunctionMenuRows));
-        std::optional<SwayWindow> capture = WaitForOtherWindow();
-        if (capture && capture->title == kNoticeTitle) {
-            ClickAt(QPoint(capture->x + capture->width, capture->y + capture->height) +
-                    kNoticeOkFromCorner);
-            ASSERT_TRUE(WaitUntilWindowGone(capture->id)) << "OK left the notice open";
-            capture = WaitForOtherWindow();
+        // The first capture of a run tells which keys it hears, in a message box over it.
+        if (!told) {
+            ASSERT_TRUE(WaitUntil([&] { return NoticeShows(); }, kShowWait)) << "no notice";
+            ASSERT_NO_FATAL_FAILURE(CloseNotice());
+            told = true;
         }
-        if (!capture || capture->width != kKeyCaptureWidth) {
+        const std::optional<QRect> capture = WaitForKeyCapture(captureSheet);
+        if (!capture) {
             SaveScreenshot("-no-capture");
-            ADD_FAILURE() << "\"Single key assign...\" opened no key capture but"
-                          << (capture ? " " + capture->title : std::string(" nothing"));
             continue;
         }
+        if (attempt == 1) {
+            SaveScreenshot("-capture");
+        }
         EXPECT_TRUE(WaitUntilNoMenu()) << "the menu stayed open";
-        // sway does not always pass the first click on a key capture that has just mapped to it
-        // (its log shows the pointer entering and no button): Cancel is clicked until it goes.
+        // sway does not always pass the first click on a key capture window that has just mapped
+        // to it (its log shows the pointer entering and no button): Cancel is clicked until it
+        // goes.
         const bool gone = WaitUntil(
             [&] {
-                ClickAt(kKeyCaptureCancel.center() + QPoint(capture->x, capture->y));
-                return WaitUntilWindowGone(capture->id, 1s);
+                ClickAt(capture->topLeft() + kKeyCaptureCancel.center());
+                return WaitUntilKeyCaptureGone(captureSheet, *capture, 1s);
             },
-            kMenuWait);
+            kShowWait);
         if (!gone) {
             SaveScreenshot("-capture-stayed");
-            FAIL() << "Cancel left the key capture open at (" << capture->x << ", " << capture->y
-                   << ")";
+            FAIL() << "Cancel left the key capture open at (" << capture->x() << ", "
+                   << capture->y() << ")";
         }
         ++opened;
     }
@@ -237,7 +171,7 @@ TEST_P(WaylandMenu, ClickInAnotherProgramClosesTheMenu) {
     // A native window is known by its app id, an X11 one by its title.
     const bool x11 = GetParam().xwayland;
     const std::string name = x11 ? kOtherProgramTitle : kOtherProgramAppId;
-    ASSERT_TRUE(sway->WaitForWindow(name, kMenuWait).has_value())
+    ASSERT_TRUE(sway->WaitForWindow(name, kShowWait).has_value())
         << "the other program did not map";
     const std::string criteria = std::string(x11 ? "[title=\"" : "[app_id=\"") + name + "\"]";
     const int otherX = window.x + window.width + 10;

@@ -2,12 +2,12 @@
 // pop-up and the firmware dialog over the window wherever it was dragged to, and the notice that
 // a recording hears only this window's keys. Screenshots for review go to
 // <build>/e2e-screenshots/<test>[-step].png.
+#include "ScreenReading.h"
 #include "TorvikOnSway.h"
 #include "app/MainWindowLayout.h"
 #include "macros/MacroSet.h"
 
 #include <algorithm>
-#include <filesystem>
 
 using namespace torvik;
 using namespace torvik::test;
@@ -15,11 +15,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kSwaymsg = "/usr/bin/swaymsg";
 constexpr const char* kWtype = "/usr/bin/wtype";
 // Qt names a Wayland window after its program when the program names it nothing else.
 constexpr const char* kBareWindowAppId = "torvik-bare-window";
-constexpr auto kShowWait = 5s;
 
 // A point of the header, clear of every control, and where the drag takes the window.
 constexpr QPoint kHeaderPoint(450, 40);
@@ -32,9 +30,6 @@ constexpr QRect kMacroTab = kPageButtons[3].rect;
 constexpr QRect kNewMacro(9 + 39, 209 + 285, 83, 26);
 constexpr QRect kRecordButton(9 + 542, 209 + 127, 86, 25);
 
-// The function menu's rows, and the one that opens the key pop-up.
-constexpr int kFunctionMenuRows = 9;
-constexpr int kSingleKeyRow = 6;
 // The key pop-up: its field with the key's name and its OK, in pop-up pixels.
 constexpr QRect kCapturedKey(132, 99, 63, 16);
 constexpr QRect kAssignKeyOk(274, 131, 54, 25);
@@ -43,55 +38,6 @@ constexpr QRect kFirmwareOk(318, 150, 56, 25);
 
 constexpr int kVirtualKeyE = 0x45;
 constexpr int kVirtualKeyF = 0x46;
-
-QImage SkinPicture(const std::string& name) {
-    return QImage(QString::fromStdString(
-        (std::filesystem::path(TORVIK).parent_path() / "TORVIK_Skins" / name).string()));
-}
-
-// The share of pixels (colour only) that two pictures of one size have in common; 0 when the
-// sizes differ.
-double SharedPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size() || a.isNull()) {
-        return 0;
-    }
-    const QImage left = a.convertToFormat(QImage::Format_RGB32);
-    const QImage right = b.convertToFormat(QImage::Format_RGB32);
-    long same = 0;
-    for (int y = 0; y < left.height(); ++y) {
-        for (int x = 0; x < left.width(); ++x) {
-            same += left.pixel(x, y) == right.pixel(x, y);
-        }
-    }
-    return double(same) / (double(left.width()) * left.height());
-}
-
-// A skinned menu on the screen: black inside a white border; an empty rectangle when none shows.
-QRect FindMenu(const QImage& screen) {
-    constexpr int kLeast = 60; // the shortest side of any menu
-    constexpr QRgb kWhite = 0xFFFFFFFF;
-    const auto white = [&](int x, int y) {
-        return x < screen.width() && y < screen.height() && screen.pixel(x, y) == kWhite;
-    };
-    for (int y = 0; y + kLeast < screen.height(); ++y) {
-        for (int x = 0; x + kLeast < screen.width(); ++x) {
-            if (!white(x, y) || !white(x + kLeast, y) || !white(x, y + kLeast) ||
-                screen.pixel(x + 2, y + 2) != 0xFF000000) {
-                continue;
-            }
-            int width = 1;
-            while (white(x + width, y)) {
-                ++width;
-            }
-            int height = 1;
-            while (white(x, y + height)) {
-                ++height;
-            }
-            return {x, y, width, height};
-        }
-    }
-    return {};
-}
 
 class TorvikWindow : public TorvikOnSway {
 protected:
@@ -127,19 +73,6 @@ protected:
                                << target.x() << "," << target.y();
     }
 
-    // A picture of this size centred in the window, in window pixels.
-    QRect CentredInWindow(QSize size) const {
-        return {(window.width - size.width()) / 2, (window.height - size.height()) / 2,
-                size.width(), size.height()};
-    }
-    QRect OnScreen(const QRect& inWindow) const { return inWindow.translated(window.x, window.y); }
-
-    // Waits until the sheet's picture shows (all but hover and text changes) at that place.
-    bool WaitForPicture(const QImage& sheet, const QRect& place) {
-        return WaitUntil([&] { return SharedPixels(Screen().copy(place), sheet) > 0.9; },
-                         kShowWait);
-    }
-
     // Types with a virtual keyboard made once for all the keys: its first key is not lost while
     // the compositor announces the new keyboard.
     void Type(const std::vector<std::string>& keys) {
@@ -151,7 +84,7 @@ protected:
 
     // Gives the keyboard to the window of the program with this app id.
     void Focus(const std::string& appId) {
-        ASSERT_EQ(sway->Run(kSwaymsg, {"[app_id=\"" + appId + "\"] focus"}).exitCode, 0);
+        ASSERT_EQ(sway->SwayCommand("[app_id=\"" + appId + "\"] focus").exitCode, 0);
         ASSERT_TRUE(WaitUntil(
             [&] {
                 const std::vector<SwayWindow> windows = sway->Windows();
@@ -161,21 +94,6 @@ protected:
             },
             kShowWait))
             << appId << " did not take the focus";
-    }
-
-    bool NoticeShows() const {
-        for (const SwayWindow& shown : sway->Windows()) {
-            if (shown.title == "VELMOR") {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Closes the message box as its window's close button would.
-    void CloseNotice() {
-        ASSERT_EQ(sway->Run(kSwaymsg, {"[title=\"VELMOR\"] kill"}).exitCode, 0);
-        ASSERT_TRUE(WaitUntil([&] { return !NoticeShows(); }, kShowWait)) << "the notice stays";
     }
 
     // The virtual keys of the saved macro's events, once they end with `ending` (or as they
@@ -224,15 +142,11 @@ TEST_P(TorvikWindow, TheFirmwareDialogAndTheKeyPopupStayOverTheDraggedWindow) {
     SaveScreenshot("-firmware");
     ClickInWindow(kFirmwareOk.translated(firmware.topLeft()));
 
-    QRect menu;
-    ClickInWindow(kSecondFunction);
-    ASSERT_TRUE(WaitUntil([&] { return !(menu = FindMenu(Screen())).isEmpty(); }, kShowWait))
-        << "the function menu did not open";
-    const int rowHeight = (menu.height() - 8) / kFunctionMenuRows;
-    const QPoint row(menu.center().x(), menu.y() + 4 + kSingleKeyRow * rowHeight + rowHeight / 2);
-    ASSERT_EQ(sway->Click(row.x(), row.y()).exitCode, 0);
+    const std::optional<QRect> menu = OpenFunctionMenu(kSecondFunction);
+    ASSERT_TRUE(menu.has_value());
+    ClickAt(RowCentre(*menu, kSingleKeyRow, kFunctionMenuRows));
 
-    const QImage keySheet = SkinPicture("AssignKey_Normal.bmp");
+    const QImage keySheet = SkinPicture(kKeyCaptureSheet);
     ASSERT_FALSE(keySheet.isNull());
     const QRect popup = CentredInWindow(keySheet.size());
     // The first capture of a run tells which keys it hears, in a message box of its own.
@@ -248,8 +162,7 @@ TEST_P(TorvikWindow, TheFirmwareDialogAndTheKeyPopupStayOverTheDraggedWindow) {
         << "the key pop-up shows no key";
     SaveScreenshot("-key-captured");
     ClickInWindow(kAssignKeyOk.translated(popup.topLeft()));
-    EXPECT_TRUE(WaitUntil(
-        [&] { return SharedPixels(Screen().copy(OnScreen(popup)), keySheet) < 0.5; }, kShowWait))
+    EXPECT_TRUE(WaitUntilPictureGone(keySheet, OnScreen(popup)))
         << "OK did not close the key pop-up";
 }
 
