@@ -91,6 +91,7 @@ void TorvikOnSway::ClickAt(QPoint point) const {
     ASSERT_NO_FATAL_FAILURE(HoverAt(point));
     const ProcessResult click = sway->Click(point.x(), point.y());
     ASSERT_EQ(click.exitCode, 0) << "the virtual pointer failed: " << click.err;
+    pressedBefore_ = QRect(window.x, window.y, window.width, window.height).contains(point);
 }
 
 QRect TorvikOnSway::OnScreen(const QRect& inWindow) const {
@@ -112,14 +113,15 @@ bool TorvikOnSway::WaitUntilPictureGone(const QImage& sheet, const QRect& place,
 }
 
 std::vector<QRect>
-TorvikOnSway::WaitForMenus(const std::function<bool(const std::vector<QRect>&)>& found) const {
+TorvikOnSway::WaitForMenus(const std::function<bool(const std::vector<QRect>&)>& found,
+                           std::chrono::milliseconds timeout) const {
     std::vector<QRect> menus;
     const bool came = WaitUntil(
         [&] {
             menus = MenusOn(Screen());
             return found(menus);
         },
-        kShowWait);
+        timeout);
     return came ? menus : std::vector<QRect>{};
 }
 
@@ -127,17 +129,23 @@ bool TorvikOnSway::WaitUntilNoMenu() const {
     return WaitUntil([&] { return MenusOn(Screen()).empty(); }, kShowWait);
 }
 
-std::optional<QRect> TorvikOnSway::OpenFunctionMenu(const QRect& button) const {
+std::optional<QRect> TorvikOnSway::OpenFunctionMenu(const QRect& button) {
     // A menu opens 2 pixels above its button's bottom edge.
     constexpr int kDropOverlap = 2;
+    constexpr int kFirstPresses = 3;
     const QRect combo = OnScreen(button);
-    ClickAt(combo.center());
-    // The cursor is in the screenshots: away from the menu, it hides none of its frame.
-    HoverAt(QPoint(kScreenWidth - 1, kScreenHeight - 1));
     const QPoint expected(combo.left(), combo.bottom() + 1 - kDropOverlap);
-    std::vector<QRect> menus = WaitForMenus([&](const std::vector<QRect>& shown) {
+    const auto underItsButton = [&](const std::vector<QRect>& shown) {
         return shown.size() == 1 && shown.front().topLeft() == expected;
-    });
+    };
+    const int presses = pressedBefore_ ? 1 : kFirstPresses;
+    std::vector<QRect> menus;
+    for (int press = 1; press <= presses && menus.empty(); ++press) {
+        ClickAt(combo.center());
+        // The cursor is in the screenshots: away from the menu, it hides none of its frame.
+        HoverAt(QPoint(kScreenWidth - 1, kScreenHeight - 1));
+        menus = WaitForMenus(underItsButton, press < presses ? kShowWait / 2 : kShowWait);
+    }
     if (menus.empty()) {
         SaveScreenshot("-no-menu");
         ADD_FAILURE() << "no menu at (" << expected.x() << ", " << expected.y()

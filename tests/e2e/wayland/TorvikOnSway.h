@@ -80,12 +80,15 @@ protected:
                               std::chrono::milliseconds timeout = kShowWait) const;
 
     // The menus on the screen once `found` accepts them; none when it never did in time.
-    std::vector<QRect>
-    WaitForMenus(const std::function<bool(const std::vector<QRect>&)>& found) const;
+    std::vector<QRect> WaitForMenus(const std::function<bool(const std::vector<QRect>&)>& found,
+                                    std::chrono::milliseconds timeout = kShowWait) const;
     bool WaitUntilNoMenu() const;
     // Clicks a function button of the mouse page (window pixels) and returns its menu, which must
-    // open right under it.
-    std::optional<QRect> OpenFunctionMenu(const QRect& button) const;
+    // open right under it. sway at times gives no button to a window the pointer has just entered
+    // (its log shows the entry and no press), under load: the first press into the window, at
+    // the start or after a click elsewhere, is repeated when no menu came; any other must open it
+    // at once.
+    std::optional<QRect> OpenFunctionMenu(const QRect& button);
     // The middle of a menu's row (a third in from its left, clear of a sub-menu's arrow).
     static QPoint RowCentre(const QRect& menu, int row, int rowCount);
 
@@ -104,6 +107,10 @@ protected:
     std::unique_ptr<BackgroundProcess> sim;
     std::unique_ptr<BackgroundProcess> torvik;
     SwayWindow window;
+
+private:
+    // Whether the last click went into the window.
+    mutable bool pressedBefore_ = false;
 };
 
 } // namespace torvik::test
