@@ -129,23 +129,29 @@ bool TorvikOnSway::WaitUntilNoMenu() const {
     return WaitUntil([&] { return MenusOn(Screen()).empty(); }, kShowWait);
 }
 
-std::optional<QRect> TorvikOnSway::OpenFunctionMenu(const QRect& button) {
-    // A menu opens 2 pixels above its button's bottom edge.
-    constexpr int kDropOverlap = 2;
+std::vector<QRect>
+TorvikOnSway::OpenMenu(const QRect& control,
+                       const std::function<bool(const std::vector<QRect>&)>& accepts) {
     constexpr int kFirstPresses = 3;
-    const QRect combo = OnScreen(button);
-    const QPoint expected(combo.left(), combo.bottom() + 1 - kDropOverlap);
-    const auto underItsButton = [&](const std::vector<QRect>& shown) {
-        return shown.size() == 1 && shown.front().topLeft() == expected;
-    };
     const int presses = pressedBefore_ ? 1 : kFirstPresses;
     std::vector<QRect> menus;
     for (int press = 1; press <= presses && menus.empty(); ++press) {
-        ClickAt(combo.center());
+        ClickAt(OnScreen(control).center());
         // The cursor is in the screenshots: away from the menu, it hides none of its frame.
         HoverAt(QPoint(kScreenWidth - 1, kScreenHeight - 1));
-        menus = WaitForMenus(underItsButton, press < presses ? kShowWait / 2 : kShowWait);
+        menus = WaitForMenus(accepts, press < presses ? kShowWait / 2 : kShowWait);
     }
+    return menus;
+}
+
+std::optional<QRect> TorvikOnSway::OpenFunctionMenu(const QRect& button) {
+    // A menu opens 2 pixels above its button's bottom edge.
+    constexpr int kDropOverlap = 2;
+    const QRect combo = OnScreen(button);
+    const QPoint expected(combo.left(), combo.bottom() + 1 - kDropOverlap);
+    const std::vector<QRect> menus = OpenMenu(button, [&](const std::vector<QRect>& shown) {
+        return shown.size() == 1 && shown.front().topLeft() == expected;
+    });
     if (menus.empty()) {
         SaveScreenshot("-no-menu");
         ADD_FAILURE() << "no menu at (" << expected.x() << ", " << expected.y()

@@ -89,6 +89,10 @@ protected:
     // the start or after a click elsewhere, is repeated when no menu came; any other must open it
     // at once.
     std::optional<QRect> OpenFunctionMenu(const QRect& button);
+    // Clicks a control (window pixels) and returns the menus on the screen once `accepts` takes
+    // them; none when it never did. The first press is repeated as OpenFunctionMenu says.
+    std::vector<QRect> OpenMenu(const QRect& control,
+                                const std::function<bool(const std::vector<QRect>&)>& accepts);
     // The middle of a menu's row (a third in from its left, clear of a sub-menu's arrow).
     static QPoint RowCentre(const QRect& menu, int row, int rowCount);
 

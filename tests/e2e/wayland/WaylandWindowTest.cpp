@@ -1,10 +1,11 @@
 // The window and what it opens on a headless sway: dragging the window by its header, the key
-// pop-up and the firmware dialog over the window wherever it was dragged to, and the notice that
-// a recording hears only this window's keys. Screenshots for review go to
-// <build>/e2e-screenshots/<test>[-step].png.
+// pop-up and the firmware dialog over the window wherever it was dragged to, the notice that
+// a recording hears only this window's keys, and the automatic switching dialog. Screenshots for
+// review go to <build>/e2e-screenshots/<test>[-step].png.
 #include "ScreenReading.h"
 #include "TorvikOnSway.h"
 #include "app/MainWindowLayout.h"
+#include "app/dialogs/SwitchingDialogLayout.h"
 #include "macros/MacroSet.h"
 
 #include <algorithm>
@@ -199,6 +200,39 @@ TEST_P(TorvikWindow, RecordingTellsOnceThatOnlyThisWindowsKeysAreHeard) {
     EXPECT_TRUE(keys.size() >= 2 && std::equal(typedF.begin(), typedF.end(), keys.end() - 2))
         << "the second recording heard no f";
     EXPECT_FALSE(NoticeShows());
+    SaveScreenshot();
+}
+
+TEST_P(TorvikWindow, AProfilesMenuOpensTheSwitchingDialogBindingThatProfile) {
+    namespace at = switching_layout;
+    // "Rename" .. "Disable/Enable", then "Automatic Switching...".
+    constexpr int kProfileMenuRows = 6;
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
+    const std::vector<QRect> menus =
+        OpenMenu(kProfileMenuButtons[2].rect,
+                 [](const std::vector<QRect>& shown) { return shown.size() == 1; });
+    ASSERT_EQ(menus.size(), 1U) << "profile 3's menu did not open";
+    ClickAt(RowCentre(menus.front(), kProfileMenuRows - 1, kProfileMenuRows));
+
+    // Its texts and list are drawn over the sheet: most of it, not all, is the sheet's.
+    const QImage sheet = SkinPicture("Switching_Normal.bmp");
+    ASSERT_FALSE(sheet.isNull());
+    const QRect dialog = CentredInWindow(at::kSize);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return SharedPixels(Screen().copy(OnScreen(dialog)), sheet) > 0.6; }, kShowWait))
+        << "no switching dialog over the window";
+    SaveScreenshot("-opened");
+
+    ClickInWindow(at::kApplication.rect.translated(dialog.topLeft()));
+    ASSERT_NO_FATAL_FAILURE(Type({"code", "-k", "Return"}));
+    std::string listing;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            listing = sway->Run(TORVIKCTL, {"switching", "list"}).out;
+            return listing.find("profile 3  code") != std::string::npos;
+        },
+        kShowWait))
+        << listing;
     SaveScreenshot();
 }
 
