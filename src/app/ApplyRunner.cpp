@@ -118,8 +118,7 @@ ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot)
     Outcome outcome;
     outcome.macrosSaved = snapshot.macros.SaveMacros();
 
-    if (!link.deviceOpen() && !link.OpenDevice()) {
-        link.CloseDevice();
+    if (!link.EnsureOpen()) {
         outcome.notFoundText = OpenFailureMessage(link, kMouseNotFound);
         return outcome;
     }

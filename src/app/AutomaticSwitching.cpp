@@ -149,11 +149,7 @@ void AutomaticSwitching::SendSelect(int profile) {
     worker_.Run(
         this,
         [slot](DeviceLink& link) {
-            if (!link.deviceOpen() && !link.OpenDevice()) {
-                link.CloseDevice();
-                return false;
-            }
-            return SelectProfile(link, slot) == CommandStatus::Done;
+            return link.EnsureOpen() && SelectProfile(link, slot) == CommandStatus::Done;
         },
         [this, slot](bool selected) {
             sending_.reset();

@@ -31,6 +31,8 @@ public:
     // Asks the backend for the mouse; a transport kept from before is released first. True when
     // the link is open afterwards.
     bool OpenDevice();
+    // Keeps an open link, else opens it: true when the link is open afterwards.
+    bool EnsureOpen() { return deviceOpen() || OpenDevice(); }
     // Releases the transport. Harmless when closed; always true.
     bool CloseDevice();
     bool deviceOpen() const;

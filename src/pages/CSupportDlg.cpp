@@ -89,7 +89,7 @@ bool CSupportDlg::OnCommand(int controlId) {
 }
 
 FirmwareReading ReadFirmwareVersion(DeviceLink& link) {
-    if (!link.deviceOpen() && !link.OpenDevice()) {
+    if (!link.EnsureOpen()) {
         return {};
     }
     std::uint16_t version = 0;
