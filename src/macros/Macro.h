@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profiles/DataStream.h"
+#include "profiles/Profile.h"
 
 #include <cstdint>
 #include <string>

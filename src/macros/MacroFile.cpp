@@ -1,5 +1,7 @@
 #include "macros/MacroFile.h"
 
+#include "macros/MacroIds.h"
+
 #include <algorithm>
 
 namespace torvik {
@@ -35,6 +37,13 @@ CEventItem ReadEventRecord(DataStream& stream) {
 }
 
 } // namespace
+
+std::size_t MaxMacroListBytes(const std::string& folder) {
+    constexpr std::size_t kMaxFileNameBytes = 255;
+    constexpr std::size_t kMacroIds = kLastMacroId - kFirstMacroId + 1;
+    // A UTF-8 path never has more UTF-16 units than bytes.
+    return 4 + kMacroIds * (4 + 2 * (folder.size() + 1 + kMaxFileNameBytes));
+}
 
 DataStream WriteMacroFile(const CMacro& macro) {
     DataStream stream(

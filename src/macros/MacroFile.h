@@ -23,6 +23,14 @@ static_assert(1 + 2 + 1 + 4 + sizeof(Rect32) + 4 + 4 == kEventRecordSize);
 // sums on them cannot overflow a damaged file's values.
 inline constexpr std::int32_t kMaxMacroCoordinate = 1 << 24;
 
+// The largest macro file: the longest name, id, viewRect, count and the most events.
+inline constexpr std::size_t kMaxMacroFileBytes =
+    4 + 2 * kMaxNameUnits + 4 + sizeof(Rect32) + 4 + kEventRecordSize * kMaxMacroEvents;
+
+// The largest list file of the macros in folder: the count, and a path for every macro id a
+// binding can hold, each the folder, a slash and a file name of at most 255 bytes.
+std::size_t MaxMacroListBytes(const std::string& folder);
+
 DataStream WriteMacroFile(const CMacro& macro);
 
 // Clears the macro's events, then reads name, id, viewRect and the events into it. A count of 0

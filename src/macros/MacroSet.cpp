@@ -31,11 +31,6 @@ bool Exists(const std::string& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-bool IsRegularFile(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(fs::status(path, ec));
-}
-
 bool SyncFolder(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -121,29 +116,39 @@ bool MacroSet::IsHoldMacro() const {
         [](const CEventItem& event) { return event.state == std::uint8_t(EventState::Release); });
 }
 
-void MacroSet::LoadMacros() {
+MacroLoadReport MacroSet::LoadMacros() {
     macros_.clear();
     currentMacro_ = nullptr;
+    MacroLoadReport report;
     if (macroFolder_.empty())
-        return;
+        return report;
     const std::string folder = WithoutTrailingSlashes(macroFolder_);
     RecoverInterruptedSwap(folder);
 
+    const std::string listPath = folder + "/" + kMacroListFileName;
     DataStream list;
-    if (!ReadWholeFile(folder + "/" + kMacroListFileName, list))
-        return;
-    for (const auto& path : ParseMacroList(list)) {
-        // A ghost macro for an entry without a usable file would be saved back as an empty
-        // macro under its id; skipping it lets bindings to it fall back to their defaults.
-        // Only regular files are read, so an entry naming a device or a pipe cannot hang.
-        DataStream file;
-        if (!IsRegularFile(path) || !ReadWholeFile(path, file))
-            continue;
-        auto macro = std::make_unique<CMacro>();
-        macro->owner = owner_;
-        if (ReadMacroFile(file, *macro))
-            macros_.push_back(std::move(macro));
+    if (const FileResult read = ReadWholeFile(listPath, MaxMacroListBytes(folder), list); !read) {
+        if (read.status != FileResult::Status::Missing)
+            report.refused.push_back(read.Describe(listPath));
+    } else {
+        for (const auto& path : ParseMacroList(list)) {
+            // A ghost macro for an entry without a file would be saved back as an empty macro
+            // under its id; skipping it lets bindings to it fall back to their defaults.
+            DataStream file;
+            const FileResult read = ReadWholeFile(path, kMaxMacroFileBytes, file);
+            auto macro = std::make_unique<CMacro>();
+            macro->owner = owner_;
+            if (read && ReadMacroFile(file, *macro))
+                macros_.push_back(std::move(macro));
+            else if (read)
+                report.refused.push_back(path + ": damaged: it ends before its events");
+            else if (read.status != FileResult::Status::Missing)
+                report.refused.push_back(read.Describe(path));
+        }
     }
+    if (!report.refused.empty())
+        report.keptAs = KeepAside(folder);
+    return report;
 }
 
 std::vector<std::string> MacroSet::MakeNamesUnique() {

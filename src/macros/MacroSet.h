@@ -12,6 +12,13 @@
 
 namespace torvik {
 
+// What a load could not use: each refused file as "PATH: REASON", and where the macro folder was
+// moved when something was refused (the next save replaces the folder and would delete it).
+struct MacroLoadReport {
+    std::vector<std::string> refused;
+    std::string keptAs; // empty when nothing was refused or the folder could not be moved
+};
+
 // The user's macros as the editor control holds them: the set in list order (load order, then
 // creation order), the macro shown, and the folder the set is saved in.
 //
@@ -46,8 +53,10 @@ public:
     bool IsHoldMacro() const;
 
     // Replaces the set with the macros named by the folder's list file. Entries whose file is
-    // missing, not a regular file, or ends before its event count are skipped.
-    void LoadMacros();
+    // missing are skipped. A list or entry that is not a regular file, is larger than its format
+    // allows, cannot be read or ends before its event count is refused and reported; the folder
+    // is then moved aside, so the user's files outlive the next save.
+    MacroLoadReport LoadMacros();
 
     // Writes every macro and the list file. The files go to a fresh staging folder beside the
     // macro folder, which then takes the macro folder's place in one step; on any failure the

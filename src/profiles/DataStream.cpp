@@ -1,14 +1,8 @@
 #include "profiles/DataStream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace torvik {
 
@@ -183,71 +177,17 @@ std::int32_t TextToLong(const std::u16string& text) {
     return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-bool ReadWholeFile(const std::string& path, DataStream& stream) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
+FileResult ReadWholeFile(const std::string& path, std::size_t limit, DataStream& stream) {
     std::vector<std::uint8_t> bytes;
-    char chunk[65536];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + file.gcount());
-        // Our files are a few kilobytes; anything near the stream's 32-bit length is not ours.
-        if (bytes.size() > static_cast<std::size_t>(INT32_MAX / 2)) {
-            return false;
-        }
+    const FileResult result = ReadDataFile(path, limit, bytes);
+    if (result) {
+        stream = DataStream(std::move(bytes));
     }
-    if (file.bad()) {
-        return false;
-    }
-    stream = DataStream(std::move(bytes));
-    return true;
+    return result;
 }
 
-namespace {
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
-
-bool WriteWholeFile(const std::string& path, const DataStream& stream) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::error_code error;
-    if (target.has_parent_path()) {
-        fs::create_directories(target.parent_path(), error);
-        if (error) {
-            return false;
-        }
-    }
-    // Written beside the target and renamed over it, so a crash or a full disk never leaves a
-    // half-written profile or macro file behind.
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    ::fchmod(fd, 0644);
-    const bool written = WriteAll(fd, stream.Bytes()) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+FileResult WriteWholeFile(const std::string& path, const DataStream& stream) {
+    return WriteDataFile(path, stream.Bytes());
 }
 
 } // namespace torvik

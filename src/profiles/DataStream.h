@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profiles/DataFile.h"
 #include "profiles/TextEncoding.h"
 
 #include <cstdint>
@@ -69,12 +70,12 @@ private:
 // 0 when there are none; clamped to the 32-bit range.
 std::int32_t TextToLong(const std::u16string& text);
 
-// Reads a whole file into a stream (readPosition 0). False when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, DataStream& stream);
+// Reads a whole data file of at most limit bytes into a stream (readPosition 0), through
+// ReadDataFile: a pipe, a device or an oversized file is refused unread.
+FileResult ReadWholeFile(const std::string& path, std::size_t limit, DataStream& stream);
 
-// Writes the stream's bytes to path, creating missing folders. The file is replaced only once
-// every byte is on disk, so a failed or interrupted write leaves the old file intact.
-// False when any step fails.
-bool WriteWholeFile(const std::string& path, const DataStream& stream);
+// Writes the stream's bytes to path through WriteDataFile: the old file stays whole unless every
+// new byte is on disk.
+FileResult WriteWholeFile(const std::string& path, const DataStream& stream);
 
 } // namespace torvik

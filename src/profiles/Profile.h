@@ -33,6 +33,13 @@ struct CMacroEvent {
     bool operator==(const CMacroEvent&) const = default;
 };
 
+// The most events a macro holds: the editor adds none past it, and the profile and macro files
+// are sized for it.
+inline constexpr std::int32_t kMaxMacroEvents = 10000;
+// The longest profile or macro name the files are sized for, in UTF-16 units (far beyond what the
+// rename dialog or the macro list lets anyone type).
+inline constexpr std::size_t kMaxNameUnits = 4096;
+
 // The copy of a user macro that a profile keeps for one of its buttons.
 struct ProfileMacro {
     std::u16string name;

@@ -145,13 +145,17 @@ bool ParseProfile(DataStream& in, Profile& p) {
     return true;
 }
 
-bool SaveProfile(const Profile& profile, const std::string& path) {
+FileResult SaveProfile(const Profile& profile, const std::string& path) {
     return WriteWholeFile(path, WriteProfileData(profile));
 }
 
-bool LoadProfile(const std::string& path, Profile& profile) {
+FileResult LoadProfile(const std::string& path, Profile& profile) {
     DataStream data;
-    return ReadWholeFile(path, data) && ParseProfile(data, profile);
+    FileResult result = ReadWholeFile(path, kMaxProfileFileBytes, data);
+    if (result && !ParseProfile(data, profile)) {
+        result = FileResult::Error(FileResult::Status::Failed, "not a profile file");
+    }
+    return result;
 }
 
 std::string ProposedExportPath(const Profile& profile, const std::string& programFolder) {

@@ -12,6 +12,13 @@ namespace torvik {
 inline constexpr std::array<std::uint8_t, 4> kProfileFileHeader{0x12, 0x06, 0x33, 0x01};
 inline constexpr const char* kProfileExtension = "profile";
 
+// The largest profile file: a name, every fixed field, four colours as the longest number text,
+// and nine macro copies of the largest macro.
+inline constexpr std::size_t kMaxStringBytes = 4 + 2 * kMaxNameUnits;
+inline constexpr std::size_t kMaxProfileFileBytes =
+    4 + kMaxStringBytes + 4 + 7 * 2 + 6 * 4 + 1 + 6 * 2 + 1 + 2 + 1 + 1 + 2 + 4 * (4 + 2 * 11) +
+    2 * 4 + 9 * 4 + 9 * (4 + kMaxStringBytes + 4 + 8 * kMaxMacroEvents);
+
 // The profile in file order (filePath, slot and accelerationLevel are not stored).
 DataStream WriteProfileData(const Profile& profile);
 
@@ -20,11 +27,14 @@ DataStream WriteProfileData(const Profile& profile);
 // its previous value.
 bool ParseProfile(DataStream& data, Profile& profile);
 
-// False when the file could not be written; the previous file is then left as it was.
-bool SaveProfile(const Profile& profile, const std::string& path);
+// Not Done, with the reason, when the file could not be written; the previous file is then left
+// as it was.
+FileResult SaveProfile(const Profile& profile, const std::string& path);
 
-// False when the file cannot be read or is not a profile file; the profile is then unchanged.
-bool LoadProfile(const std::string& path, Profile& profile);
+// Reads a profile file. Not Done when the file cannot be read, is not a regular file or is larger
+// than a profile file can be; a file that is not a profile file (another header) is Failed with
+// the reason "not a profile file". The profile is unchanged unless the result is Done.
+FileResult LoadProfile(const std::string& path, Profile& profile);
 
 // Export: the file name offered in the save dialog, and the path actually written for the
 // user's choice (".profile" is added unless the extension is exactly "profile").

@@ -1,11 +1,8 @@
 #include "sim/SimStateFile.h"
 
-#include "profiles/DataStream.h"
+#include "profiles/DataFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace torvik::SimStateFile {
@@ -65,19 +62,11 @@ std::optional<VirtualMouse::Memory> Decode(std::span<const std::uint8_t> bytes,
 }
 
 std::optional<VirtualMouse::Memory> Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + path;
+    std::vector<std::uint8_t> bytes;
+    if (const FileResult read = ReadDataFile(path, kSize, bytes); !read) {
+        error = "cannot read " + read.Describe(path);
         return std::nullopt;
     }
-    // Anything longer than a state file is rejected without reading it all.
-    std::vector<std::uint8_t> bytes(kSize + 1);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
     std::optional<VirtualMouse::Memory> memory = Decode(bytes, error);
     if (!memory) {
         error = path + ": " + error;
@@ -86,10 +75,9 @@ std::optional<VirtualMouse::Memory> Load(const std::string& path, std::string& e
 }
 
 bool Save(const std::string& path, const VirtualMouse::Memory& memory, std::string& error) {
-    DataStream data;
-    data.WriteBytes(Encode(memory));
-    if (!WriteWholeFile(path, data)) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    const std::vector<std::uint8_t> bytes = Encode(memory);
+    if (const FileResult written = WriteDataFile(path, bytes); !written) {
+        error = "cannot write " + written.Describe(path);
         return false;
     }
     return true;

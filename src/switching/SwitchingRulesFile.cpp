@@ -17,8 +17,6 @@ namespace torvik {
 
 namespace {
 
-constexpr int kMaxDamagedCopies = 999;
-
 std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
@@ -43,11 +41,15 @@ std::optional<int> SwitchProfile(std::string_view text) {
     return profile && IsSwitchProfile(*profile) ? profile : std::nullopt;
 }
 
+std::string TooLongError() {
+    return "the file is longer than " + std::to_string(kMaxSwitchingFileBytes) + " bytes";
+}
+
 class Parser {
 public:
     SwitchingRulesParse Parse(std::string_view text) {
         if (text.size() > kMaxSwitchingFileBytes) {
-            Fail(0, "the file is longer than " + std::to_string(kMaxSwitchingFileBytes) + " bytes");
+            Fail(0, TooLongError());
             return std::move(result_);
         }
         while (!text.empty()) {
@@ -179,60 +181,6 @@ std::string Describe(const std::string& path, const SwitchingRulesParse& parse) 
     return path + ", line " + std::to_string(parse.errorLine) + ": " + parse.error;
 }
 
-// Moves a damaged file out of the way without replacing anything: path.damaged, then
-// path.damaged.2 and on. The new name, or empty when it could not be moved.
-std::string KeepAside(const std::string& path) {
-    for (int copy = 1; copy <= kMaxDamagedCopies; ++copy) {
-        const std::string aside =
-            path + ".damaged" + (copy == 1 ? std::string() : "." + std::to_string(copy));
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            return aside;
-        }
-        if (errno != EEXIST) {
-            return {};
-        }
-    }
-    return {};
-}
-
-enum class ReadOutcome { Read, Missing, Failed };
-
-// At most limit + 1 bytes, so a huge file is found too long without being read whole.
-ReadOutcome ReadLimited(const std::string& path, std::size_t limit, std::string& text,
-                        std::string& failure) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        failure = std::strerror(errno);
-        return errno == ENOENT ? ReadOutcome::Missing : ReadOutcome::Failed;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        failure = "not a regular file";
-        return ReadOutcome::Failed;
-    }
-    text.resize(limit + 1);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::read(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            failure = std::strerror(errno);
-            ::close(fd);
-            return ReadOutcome::Failed;
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(done);
-    return ReadOutcome::Read;
-}
-
 } // namespace
 
 std::string SwitchingRulesPath() {
@@ -261,20 +209,23 @@ std::string FormatSwitchingRules(const SwitchingRules& rules) {
 
 SwitchingRulesLoad LoadSwitchingRules(const std::string& path) {
     SwitchingRulesLoad load;
-    std::string text;
-    std::string failure;
-    switch (ReadLimited(path, kMaxSwitchingFileBytes, text, failure)) {
-    case ReadOutcome::Missing:
+    std::vector<std::uint8_t> bytes;
+    const FileResult read = ReadDataFile(path, kMaxSwitchingFileBytes, bytes);
+    if (read.status == FileResult::Status::Missing) {
         load.state = SwitchingFileState::Missing;
         return load;
-    case ReadOutcome::Failed:
-        load.state = SwitchingFileState::Unreadable;
-        load.message = "cannot read " + path + ": " + failure + "; no rules are in use";
-        return load;
-    case ReadOutcome::Read:
-        break;
     }
+    if (!read && read.status != FileResult::Status::TooLarge) {
+        load.state = SwitchingFileState::Unreadable;
+        load.message = "cannot read " + read.Describe(path) + "; no rules are in use";
+        return load;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     SwitchingRulesParse parse = ParseSwitchingRules(text);
+    if (!read) {
+        parse.error = TooLongError();
+        parse.errorLine = 0;
+    }
     if (!parse.error.empty()) {
         load.state = SwitchingFileState::Damaged;
         const std::string aside = KeepAside(path);

@@ -16,8 +16,10 @@ torvik::Profile LoadProfileFile(const std::string& path, int slot) {
     torvik::Profile profile = torvik::CreateProfileRecord(slot, "");
     profile.filePath = path;
     torvik::DataStream data;
-    if (!torvik::ReadWholeFile(path, data)) {
-        throw CommandError("cannot read " + path);
+    if (const torvik::FileResult read =
+            torvik::ReadWholeFile(path, torvik::kMaxProfileFileBytes, data);
+        !read) {
+        throw CommandError("cannot read " + read.Describe(path));
     }
     if (!torvik::ParseProfile(data, profile)) {
         throw CommandError(path + " is not a TORVIK profile file");
@@ -66,8 +68,10 @@ int NewProfileCommand(const std::vector<std::string>& rawArgs) {
     }
     const int slot = SlotOption(args);
     const std::string path = args.Positionals(1, 1)[0];
-    if (!torvik::SaveProfile(torvik::CreateProfileRecord(slot, ""), path)) {
-        throw CommandError("cannot write " + path);
+    if (const torvik::FileResult saved =
+            torvik::SaveProfile(torvik::CreateProfileRecord(slot, ""), path);
+        !saved) {
+        throw CommandError("cannot write " + saved.Describe(path));
     }
     return kExitOk;
 }

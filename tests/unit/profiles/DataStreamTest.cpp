@@ -130,7 +130,7 @@ TEST(WholeFile, WriteCreatesFoldersAndReadReturnsTheBytes) {
     EXPECT_EQ(test::ReadBytes(path).size(), 14u) << "only the written length, not the capacity";
 
     DataStream in;
-    ASSERT_TRUE(ReadWholeFile(path, in));
+    ASSERT_TRUE(ReadWholeFile(path, 14, in));
     EXPECT_EQ(in.Length(), 14);
     EXPECT_EQ(in.Capacity(), 14);
     std::u16string text;
@@ -141,8 +141,8 @@ TEST(WholeFile, WriteCreatesFoldersAndReadReturnsTheBytes) {
 TEST(WholeFile, FailuresAreReportedAndKeepTheOldFile) {
     test::TempFolder folder;
     DataStream in;
-    EXPECT_FALSE(ReadWholeFile(folder / "missing", in));
-    EXPECT_FALSE(ReadWholeFile(folder.str(), in)) << "a folder is not a file";
+    EXPECT_FALSE(ReadWholeFile(folder / "missing", 100, in));
+    EXPECT_FALSE(ReadWholeFile(folder.str(), 100, in)) << "a folder is not a file";
 
     test::WriteBytes(folder / "blocker", {1, 2, 3});
     DataStream out;
