@@ -1,6 +1,7 @@
 #include "app/CRavoDlg.h"
 
 #include "app/ProgramIcon.h"
+#include "app/StartupFiles.h"
 #include "app/StartupProbe.h"
 #include "app/TrayIcon.h"
 #include "app/dialogs/CFwOutOfDate.h"
@@ -47,10 +48,15 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
       follower_(worker_, applies_, FollowerWindow()),
       switching_(worker_, applies_, SwitchingWindow()),
       profileMenus_(profiles_, ProfileMenuWindow()) {
+    RemoveLeftoversOfKilledWrites();
     const std::string folder = ProfileFolder();
     for (int slot = 0; slot < kProfileCount; ++slot) {
         profiles_[slot] = std::make_unique<Profile>(CreateProfileRecord(slot, folder));
-        LoadProfile(profiles_[slot]->filePath, *profiles_[slot]);
+        const std::string& path = profiles_[slot]->filePath;
+        if (const FileResult read = LoadProfile(path, *profiles_[slot]);
+            !read && read.status != FileResult::Status::Missing) {
+            unreadProfiles_.push_back(read.Describe(path));
+        }
     }
     currentProfile_ = profiles_[0].get();
     setWindowTitle(kCaption);
@@ -290,6 +296,12 @@ void CRavoDlg::FinishStart() {
     switching_.Start(SwitchingRulesPath());
     // One read serves the support page's version text and the firmware check.
     follower_.ReadStartVersion();
+    // Told once the start is done, so the message does not hold up the rest of it.
+    const QString unread =
+        UnreadFilesText(unreadProfiles_, pages_->MacroPageDialog()->LoadReport());
+    if (!unread.isEmpty()) {
+        QTimer::singleShot(0, this, [this, unread] { ShowWarning(this, unread); });
+    }
 }
 
 ProfilePage* CRavoDlg::CreateProfilePage(Page page, CMacroSettingsDlg& macroPage) {

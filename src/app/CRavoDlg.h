@@ -185,6 +185,8 @@ private:
     AutomaticSwitching switching_;
     ProfileMenuActions profileMenus_;
     bool unattended_ = false;
+    // "PATH: REASON" of each profile file the start could not read, told once it has finished.
+    std::vector<std::string> unreadProfiles_;
 };
 
 } // namespace torvik

@@ -27,6 +27,8 @@ Rect32 RowRect(const Rect32& viewRect, int index) {
 
 int AddEvent(CMacro& macro, std::uint8_t kind, std::uint16_t code, std::uint8_t state,
              std::int32_t delay, InsertMode mode) {
+    if (macro.events.size() >= std::size_t(kMaxMacroEvents))
+        return -1;
     // Serials are unsigned in the file; the largest one wins as an unsigned number.
     std::uint32_t largest = 0;
     for (const auto& event : macro.events)

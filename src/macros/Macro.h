@@ -64,7 +64,8 @@ enum class InsertMode : std::int32_t { Append = 0, AfterSelection = 1 };
 
 // Makes a selected event with the next serial and inserts it: Append puts it last;
 // AfterSelection puts it after the first selected row, or first when no row is selected.
-// Then lays the rows out and asks the owner to show the new row. Returns its index.
+// Then lays the rows out and asks the owner to show the new row. Returns its index, or -1 with
+// nothing changed when the macro holds kMaxMacroEvents already.
 int AddEvent(CMacro& macro, std::uint8_t kind, std::uint16_t code, std::uint8_t state,
              std::int32_t delay, InsertMode mode);
 

@@ -58,7 +58,7 @@ CMacroSettingsDlg::CMacroSettingsDlg(QWidget* parent, TickSource ticks)
     list_->SetScrollImages(MacroScrollImages());
     editor_->SetScrollImages(MacroScrollImages());
     Macros().SetFolder(MacroFolder());
-    Macros().LoadMacros();
+    loadReport_ = Macros().LoadMacros();
     // Each row comes selected, so the last macro ends up current. Selecting a loaded macro
     // makes none, so the set is not changed while it is walked.
     for (const std::unique_ptr<CMacro>& macro : Macros().Macros()) {
@@ -244,8 +244,11 @@ bool CMacroSettingsDlg::OnKeyEventMessage(int virtualKey, qintptr lParam) {
                         recordDelay_->IsChecked(), recordHold_->IsChecked());
     CMacro* macro = editor_->CurrentMacro();
     if (recorded && macro != nullptr) {
-        AddEvent(*macro, recorded->kind, recorded->code, recorded->state, recorded->delay,
-                 editor_->CurrentInsertMode());
+        if (AddEvent(*macro, recorded->kind, recorded->code, recorded->state, recorded->delay,
+                     editor_->CurrentInsertMode()) < 0) {
+            StopRecording();
+            ShowWarning(this, CVixMacroCtrl::MacroFullText());
+        }
         editor_->update();
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "macros/MacroSet.h"
 #include "pages/MacroCatalog.h"
 #include "pages/PageDialog.h"
 #include "pages/macros/MacroRecorder.h"
@@ -35,6 +36,8 @@ public:
 
     MacroSet& Macros();
     const MacroSet& Macros() const;
+    // What the load at start could not use.
+    const MacroLoadReport& LoadReport() const { return loadReport_; }
     CVixListBox& List() const { return *list_; }
     CVixMacroCtrl& Editor() const { return *editor_; }
     // A recording holds the window open (closing it would cut the recording off).
@@ -72,6 +75,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    MacroLoadReport loadReport_;
     void ShowSelectedMacro();
     void DeleteSelectedMacro();
 

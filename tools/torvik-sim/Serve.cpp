@@ -1,5 +1,6 @@
 #include "SimTool.h"
 #include "device/DeviceCommands.h"
+#include "profiles/DataFile.h"
 #include "sim/SimControl.h"
 #include "sim/SimServer.h"
 #include "sim/SimStateFile.h"
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sys/stat.h>
@@ -115,6 +117,12 @@ int Serve(const std::vector<std::string>& args) {
     }
 
     std::string error;
+    if (options.statePath) {
+        // What a save killed before its rename left beside the state file.
+        const std::filesystem::path folder =
+            std::filesystem::path(*options.statePath).parent_path();
+        torvik::RemoveLeftoverTemporaries(folder.empty() ? "." : folder.string());
+    }
     if (options.statePath && Exists(*options.statePath)) {
         const std::optional<torvik::VirtualMouse::Memory> memory =
             torvik::SimStateFile::Load(*options.statePath, error);

@@ -2,6 +2,7 @@
 
 #include "pages/keys/KeyNames.h"
 #include "skin/Skin.h"
+#include "skin/WarningMessage.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/buttons/CVixMenu.h"
 #include "skin/lists/CVixEdit.h"
@@ -309,7 +310,13 @@ void CVixMacroCtrl::RunCommand(int item) {
 }
 
 void CVixMacroCtrl::Insert(std::uint8_t kind, std::uint16_t code, std::uint8_t state) {
-    AddEvent(*CurrentMacro(), kind, code, state, 0, InsertMode::AfterSelection);
+    if (AddEvent(*CurrentMacro(), kind, code, state, 0, InsertMode::AfterSelection) < 0) {
+        ShowWarning(this, MacroFullText());
+    }
+}
+
+QString CVixMacroCtrl::MacroFullText() {
+    return QString("The macro is full: a macro holds at most %1 events.").arg(kMaxMacroEvents);
 }
 
 void CVixMacroCtrl::OpenDelayEdit() {

@@ -38,6 +38,9 @@ public:
 
     explicit CVixMacroCtrl(QWidget* parent = nullptr);
 
+    // What to tell when an event would go past the most a macro holds.
+    static QString MacroFullText();
+
     MacroSet& Macros() { return macros_; }
     const MacroSet& Macros() const { return macros_; }
     CMacro* CurrentMacro() const { return macros_.CurrentMacro(); }
