@@ -16,8 +16,11 @@ inline constexpr const char* kProfileExtension = "profile";
 // and nine macro copies of the largest macro.
 inline constexpr std::size_t kMaxStringBytes = 4 + 2 * kMaxNameUnits;
 inline constexpr std::size_t kMaxProfileFileBytes =
-    4 + kMaxStringBytes + 4 + 7 * 2 + 6 * 4 + 1 + 6 * 2 + 1 + 2 + 1 + 1 + 2 + 4 * (4 + 2 * 11) +
-    2 * 4 + 9 * 4 + 9 * (4 + kMaxStringBytes + 4 + 8 * kMaxMacroEvents);
+    4 + kMaxStringBytes + 4 +          // header, name, enabled
+    4 * 2 + 5 * 4 +                    // reserved word .. scroll lines; scroll by lines .. mode
+    1 + 6 * 2 + 1 + 2 + 1 + 1 + 2 +    // the sensor's fields
+    4 * (4 + 2 * 11) + 2 * 4 + 9 * 4 + // colours, lighting mode and effect, buttons
+    9 * (4 + kMaxStringBytes + 4 + 8 * kMaxMacroEvents);
 
 // The profile in file order (filePath, slot and accelerationLevel are not stored).
 DataStream WriteProfileData(const Profile& profile);

@@ -4,9 +4,11 @@
 #include "profiles/ProfileFile.h"
 #include "profiles/ProgramVersion.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace torvik;
 using testing::HasSubstr;
@@ -92,6 +94,8 @@ TEST(Torvikctl, ShowPrintsTheFieldsAsJson) {
 TEST(Torvikctl, ErrorsGiveOneLineAndTheirExitCode) {
     test::TempFolder folder;
     test::WriteBytes(folder / "file", {1});
+    ASSERT_EQ(::mkfifo((folder / "pipe.profile").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "zero.profile");
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -109,8 +113,12 @@ TEST(Torvikctl, ErrorsGiveOneLineAndTheirExitCode) {
         {{"show", test::DataFile("profiles/foreign-header.profile")},
          1,
          "is not a TORVIK profile file"},
-        {{"image", folder.str()}, 1, "cannot read"},
-        {{"new-profile", folder / "file/x.profile"}, 1, "cannot write"},
+        {{"image", folder.str()}, 1, "cannot read " + folder.str() + ": not a regular file"},
+        {{"show", folder / "pipe.profile"}, 1, "pipe.profile: not a regular file"},
+        {{"image", folder / "zero.profile"}, 1, "zero.profile: not a regular file"},
+        {{"new-profile", folder / "file/x.profile"},
+         1,
+         "cannot write " + folder / "file/x.profile" + ": Not a directory"},
     };
     for (const Case& c : cases) {
         const test::ProcessResult result = Ctl(c.args);
@@ -118,6 +126,17 @@ TEST(Torvikctl, ErrorsGiveOneLineAndTheirExitCode) {
         EXPECT_THAT(result.err, HasSubstr(c.message));
         EXPECT_TRUE(result.out.empty()) << c.message;
     }
+}
+
+TEST(Torvikctl, SwitchingRulesThatAreAPipeAreRefusedAtOnce) {
+    test::TempFolder config;
+    const test::ScopedEnv env("XDG_CONFIG_HOME", config.str().c_str());
+    std::filesystem::create_directories(config / "Velmor/TORVIK");
+    ASSERT_EQ(::mkfifo((config / "Velmor/TORVIK/switching.conf").c_str(), 0600), 0);
+    const test::ProcessResult result = Ctl({"switching", "list"});
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("switching.conf: not a regular file"));
 }
 
 TEST(Torvikctl, EveryCommandHasHelp) {

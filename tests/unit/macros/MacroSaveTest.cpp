@@ -260,10 +260,56 @@ TEST_F(MacroSave, LoadSkipsEntriesWithoutAUsableMacroFile) {
 
     MacroSet loaded;
     loaded.SetFolder(folder + "/");
-    loaded.LoadMacros();
+    const MacroLoadReport report = loaded.LoadMacros();
     ASSERT_EQ(loaded.Macros().size(), 3u);
     EXPECT_EQ(MacroNames(loaded), (std::vector<std::u16string>{u"Fire", u"Fire", u"Jump"}));
     EXPECT_EQ(loaded.Macros()[1]->events.size(), 1u) << "the whole record of the cut file";
+
+    // A missing file is no one's loss; the others are told, and the folder that holds them is
+    // kept from the next save, which would replace it.
+    EXPECT_EQ(report.refused,
+              (std::vector<std::string>{folder + ": not a regular file",
+                                        folder + "/Empty.macro: damaged: it ends before its events",
+                                        "/dev/zero: not a regular file"}));
+    EXPECT_EQ(report.keptAs, folder + ".damaged");
+    EXPECT_TRUE(fs::exists(folder + ".damaged/Empty.macro"));
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(MacroSave, TheLargestMacroTheEditorHoldsIsSavedAndReadBackWhole) {
+    CMacro& macro = Add(std::u16string(kMaxNameUnits, u'M'), 16, kMaxMacroEvents);
+    EXPECT_EQ(AddEvent(macro, 1, 65, 0, 0, InsertMode::Append), -1) << "the macro is full";
+    EXPECT_EQ(macro.events.size(), std::size_t(kMaxMacroEvents));
+    ASSERT_TRUE(set.SaveMacros());
+    EXPECT_EQ(fs::file_size(folder + "/" + set.MakeNamesUnique()[0]), kMaxMacroFileBytes);
+
+    MacroSet loaded;
+    loaded.SetFolder(folder);
+    const MacroLoadReport report = loaded.LoadMacros();
+    EXPECT_TRUE(report.refused.empty());
+    ASSERT_EQ(loaded.Macros().size(), 1u);
+    EXPECT_EQ(loaded.Macros()[0]->events.size(), std::size_t(kMaxMacroEvents));
+}
+
+TEST_F(MacroSave, LoadRefusesFilesLargerThanTheirFormatWithoutReadingThem) {
+    Add(u"Fire", 16, 1);
+    ASSERT_TRUE(set.SaveMacros());
+    for (const std::string name : {"Fire.macro", "macroList.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder + "/" + name;
+        const auto size = fs::file_size(path);
+        fs::resize_file(path, std::uintmax_t(1) << 40); // sparse: nothing to read in a test
+        MacroSet loaded;
+        loaded.SetFolder(folder);
+        const MacroLoadReport report = loaded.LoadMacros();
+        EXPECT_TRUE(loaded.Macros().empty());
+        ASSERT_EQ(report.refused.size(), 1u);
+        EXPECT_EQ(report.refused[0].rfind(path + ": damaged: 1099511627776 bytes", 0), 0u)
+            << report.refused[0];
+        ASSERT_EQ(report.keptAs, folder + ".damaged");
+        fs::rename(report.keptAs, folder);
+        fs::resize_file(path, size);
+    }
 }
 
 TEST_F(MacroSave, LoadWithoutListGivesAnEmptySet) {

@@ -96,9 +96,38 @@ TEST(ProfileFile, ForeignOrUnreadableFilesChangeNothing) {
         EXPECT_EQ(profile, before) << path;
     }
     Profile profile = before;
+    EXPECT_EQ(LoadProfile(test::DataFile("profiles/foreign-header.profile"), profile).reason,
+              "not a profile file");
     DataStream tooShort(std::vector<std::uint8_t>{0x12, 0x06, 0x33});
     EXPECT_FALSE(ParseProfile(tooShort, profile));
     EXPECT_EQ(profile, before);
+}
+
+TEST(ProfileFile, TheLargestProfileFileIsReadBackAndOneByteMoreIsDamaged) {
+    test::TempFolder folder;
+    Profile largest = EditedProfile();
+    largest.name = std::u16string(kMaxNameUnits, u'P');
+    for (std::uint32_t* color :
+         {&largest.color1, &largest.color2, &largest.color3, &largest.color4}) {
+        *color = 0x80000000; // "-2147483648", the longest number text
+    }
+    for (ProfileMacro& macro : largest.macros) {
+        macro.name = std::u16string(kMaxNameUnits, u'M');
+        macro.id = 16;
+        macro.events.assign(kMaxMacroEvents, CMacroEvent{1, 65, 0, 10});
+    }
+    const std::string path = folder / "largest.profile";
+    ASSERT_TRUE(SaveProfile(largest, path));
+    EXPECT_EQ(std::filesystem::file_size(path), kMaxProfileFileBytes);
+    Profile loaded;
+    ASSERT_TRUE(LoadProfile(path, loaded));
+    EXPECT_EQ(loaded.macros, largest.macros);
+
+    std::filesystem::resize_file(path, kMaxProfileFileBytes + 1);
+    const Profile before = loaded;
+    const FileResult result = LoadProfile(path, loaded);
+    EXPECT_EQ(result.status, FileResult::Status::TooLarge);
+    EXPECT_EQ(loaded, before);
 }
 
 TEST(ProfileFile, CutShortLoadsWhatIsThere) {
@@ -225,7 +254,9 @@ TEST(ProfileFile, SaveFailureIsReportedAndKeepsTheOldFile) {
     const std::string path = folder / "Default1.profile";
     ASSERT_TRUE(SaveProfile(EditedProfile(), path));
     const auto before = test::ReadBytes(path);
-    std::filesystem::create_directory(path + ".XXXXXX"); // harmless: temporary names are unique
+    std::filesystem::create_directory(
+        folder / (std::string(kTemporaryPrefix) +
+                  "Default1.profile.XXXXXX")); // harmless: temporary names are unique
     ASSERT_TRUE(SaveProfile(Profile{}, path));
     EXPECT_NE(test::ReadBytes(path), before);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace torvik::test {
 namespace {
@@ -86,9 +87,13 @@ TEST_F(SimStateFileTest, ReportsFilesItCannotUse) {
     std::string error;
     EXPECT_FALSE(SimStateFile::Load(folder / "missing", error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+    // A pipe would hold the simulator's start until someone wrote into it.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    EXPECT_FALSE(SimStateFile::Load(folder / "pipe", error));
+    EXPECT_EQ(error, "cannot read " + folder / "pipe" + ": not a regular file");
     WriteBytes(folder / "file", {1});
     EXPECT_FALSE(SimStateFile::Save(folder / "file/state", SampleMemory(), error));
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(error, "cannot write " + folder / "file/state" + ": Not a directory");
 }
 
 } // namespace
