@@ -48,7 +48,9 @@ QString UnsavedProfilesText(const std::vector<UnsavedProfile>& profiles, bool en
     const char* mouse = inMouse == int(profiles.size()) ? kAllInMouse
                         : inMouse == 0                  ? kNoneInMouse
                                                         : kSomeInMouse;
-    return lines.join('\n') + ' ' + mouse + "; " + (ending ? kKeptNowhere : kKeptInWindow);
+    // Below a list of files, the closing sentence stands on a line of its own.
+    const QChar closing = profiles.size() == 1 ? ' ' : '\n';
+    return lines.join('\n') + closing + mouse + "; " + (ending ? kKeptNowhere : kKeptInWindow);
 }
 
 QString UnwrittenProfilesText(const std::vector<UnwrittenProfile>& profiles) {

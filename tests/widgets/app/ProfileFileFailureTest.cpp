@@ -46,13 +46,13 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-// The Apply's line for each of the five files, its names as given, then how it ends.
+// The Apply's line for each of the five files, its names as given; its closing sentence follows.
 std::string AllFivePrefix(const char* namePrefix) {
     std::string text;
     for (int i = 1; i <= 5; ++i) {
         const std::string n = std::to_string(i);
         text += "\"" + std::string(namePrefix) + n + "\" could not be saved to @P/Default" + n +
-                ".profile: File too large." + (i < 5 ? "\n" : " ");
+                ".profile: File too large.\n";
     }
     return text;
 }
@@ -294,7 +294,7 @@ TEST(UnsavedProfilesText, SaysWhatTheMouseGotAndWhereTheSettingsAreKept) {
                                 FileResult::Error(FileResult::Status::Failed, "No space"),
                                 c.inMouse[i]});
             lines += "\"P" + n + "\" could not be saved to /f/" + n + ": No space.";
-            lines += i + 1 < c.inMouse.size() ? "\n" : " ";
+            lines += c.inMouse.size() == 1 ? " " : "\n";
         }
         EXPECT_EQ(UnsavedProfilesText(profiles, c.ending).toStdString(), lines + c.ends);
     }
