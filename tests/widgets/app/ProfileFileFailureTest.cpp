@@ -31,7 +31,8 @@ struct SaveFailureCase {
     Writer writer;
     bool mouseAbsent = false;
     // The warnings in order; "@P" stands for the profile folder, "@E" for the exported file's
-    // folder, "@MACROS" for the macro page's own text.
+    // folder, "@MACROS" and "@MACROS_LOST" for the macro page's own texts while the program runs
+    // and as it ends.
     std::vector<std::string> warnings;
 };
 
