@@ -24,7 +24,34 @@ constexpr const char* kTransferFailed = "\"%1\" was not written to the mouse: th
 constexpr const char* kMacroCut =
     "\"%1\" was written to the mouse with its macro \"%2\" cut to its first %3 of %4 events.";
 
+// %1 the profile's name, %2 its file and the reason.
+constexpr const char* kProfileNotSaved = "\"%1\" could not be saved to %2.";
+// What the mouse got of the unsaved profiles: all, none, or some.
+constexpr const char* kAllInMouse = "The mouse has the new settings";
+constexpr const char* kNoneInMouse = "The mouse did not get the new settings either";
+constexpr const char* kSomeInMouse = "The mouse has only some of the new settings, as told next";
+// Where the unsaved settings are kept.
+constexpr const char* kKeptInWindow = "they stay in the window and are saved at the next Apply.";
+constexpr const char* kKeptNowhere = "the files keep the earlier ones, which the next start shows.";
+
 } // namespace
+
+QString UnsavedProfilesText(const std::vector<UnsavedProfile>& profiles, bool ending) {
+    QStringList lines;
+    int inMouse = 0;
+    for (const UnsavedProfile& profile : profiles) {
+        lines.push_back(QString(kProfileNotSaved)
+                            .arg(QString::fromStdU16String(profile.name),
+                                 QString::fromStdString(profile.result.Describe(profile.path))));
+        inMouse += profile.inMouse ? 1 : 0;
+    }
+    const char* mouse = inMouse == int(profiles.size()) ? kAllInMouse
+                        : inMouse == 0                  ? kNoneInMouse
+                                                        : kSomeInMouse;
+    // Below a list of files, the closing sentence stands on a line of its own.
+    const QChar closing = profiles.size() == 1 ? ' ' : '\n';
+    return lines.join('\n') + closing + mouse + "; " + (ending ? kKeptNowhere : kKeptInWindow);
+}
 
 QString UnwrittenProfilesText(const std::vector<UnwrittenProfile>& profiles) {
     QStringList lines;
@@ -84,6 +111,9 @@ void ApplyRunner::RunNextIfFree() {
 
 void ApplyRunner::Finished(const Outcome& outcome) {
     running_ = false;
+    if (!outcome.unsaved.empty() && callbacks_.profilesNotSaved) {
+        callbacks_.profilesNotSaved(outcome.unsaved);
+    }
     if (!outcome.macrosSaved && callbacks_.macrosNotSaved) {
         callbacks_.macrosNotSaved();
     }
@@ -111,21 +141,26 @@ void ApplyRunner::WaitForAll() {
 ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot) {
     const std::lock_guard lock(ApplyLock());
     pointerSettings_.Apply(snapshot.pointerSettings);
+    Outcome outcome;
     // Files first: without a mouse the user's settings are still kept.
     for (const Profile& profile : snapshot.profiles) {
-        SaveProfile(profile, profile.filePath);
+        if (FileResult saved = SaveProfile(profile, profile.filePath); !saved) {
+            outcome.unsaved.push_back(
+                {profile.name, profile.slot, profile.filePath, std::move(saved)});
+        }
     }
-    Outcome outcome;
     outcome.macrosSaved = snapshot.macros.SaveMacros();
 
     if (!link.EnsureOpen()) {
         outcome.notFoundText = OpenFailureMessage(link, kMouseNotFound);
         return outcome;
     }
+    std::array<bool, kSlotCount> written{};
     // A profile the mouse refuses (too many macro events) or whose upload fails keeps its old
     // image in the mouse; the others are still written, a macro of more than 128 events cut.
     for (const Profile& profile : snapshot.profiles) {
         const std::uint8_t status = WriteProfileImage(link, profile, profile.slot);
+        written[profile.slot] = status == CommandStatus::Done;
         if (status == CommandStatus::Rejected) {
             outcome.unwritten.push_back({profile.name, status, HeldMacroEventCount(profile), {}});
         } else if (status == CommandStatus::Failed) {
@@ -138,6 +173,10 @@ ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot)
     // Apply did not get through, as it does when the mouse was absent from the start.
     if (SelectProfile(link, snapshot.currentSlot) != CommandStatus::Done) {
         outcome.notFoundText = kMouseNotFound;
+        return outcome;
+    }
+    for (UnsavedProfile& unsaved : outcome.unsaved) {
+        unsaved.inMouse = written[unsaved.slot];
     }
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "device/ConfigImage.h"
 #include "macros/MacroSet.h"
+#include "profiles/DataFile.h"
 #include "profiles/PointerSettings.h"
 #include "profiles/Profile.h"
 
@@ -47,6 +48,21 @@ struct UnwrittenProfile {
 // the order given.
 QString UnwrittenProfilesText(const std::vector<UnwrittenProfile>& profiles);
 
+// A profile whose file an Apply could not write (the old file is left whole), and whether the
+// mouse got the profile all the same.
+struct UnsavedProfile {
+    std::u16string name;
+    std::uint8_t slot = 0;
+    std::string path;
+    FileResult result;
+    bool inMouse = false;
+};
+
+// The warning that names every unsaved profile with its file and the reason, one line each, and
+// says what the mouse got and where the settings are kept: in the window until the next Apply,
+// or, when the program is ending, nowhere but in the mouse.
+QString UnsavedProfilesText(const std::vector<UnsavedProfile>& profiles, bool ending);
+
 // Runs Apply on the device thread: desktop pointer settings, the five profile files, the macros,
 // then the five images and the active slot into the mouse. The window stays responsive; the
 // callbacks run on the thread that made the runner.
@@ -57,6 +73,8 @@ public:
         // could not be opened).
         std::function<void(const QString& text)> mouseNotFound;
         std::function<void(bool busy)> busyChanged; // the first Apply starts / the last ends
+        // Some profile files could not be written (told first: the files were written first).
+        std::function<void(const std::vector<UnsavedProfile>&)> profilesNotSaved;
         // Some profiles were not written, or had macros cut, though the mouse answered to the end.
         std::function<void(const std::vector<UnwrittenProfile>&)> profilesNotWritten;
         // The macros could not be saved (told before what the mouse did, which is told too).
@@ -85,6 +103,7 @@ private:
     // What one Apply found, reported on the thread that made the runner.
     struct Outcome {
         QString notFoundText; // set when the mouse was not written
+        std::vector<UnsavedProfile> unsaved;
         std::vector<UnwrittenProfile> unwritten;
         bool macrosSaved = true;
     };

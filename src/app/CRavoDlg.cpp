@@ -61,19 +61,40 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     currentProfile_ = profiles_[0].get();
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    applies_.SetCallbacks({[this](const QString& text) { ShowWarning(this, text); },
-                           [this](bool busy) {
-                               ShowApplyProgress(busy);
-                               if (!busy) {
-                                   switching_.AppliesEnded();
-                               }
-                           },
-                           [this](const std::vector<UnwrittenProfile>& profiles) {
-                               ShowWarning(this, UnwrittenProfilesText(profiles));
-                           },
-                           [this] {
-                               TellMacrosNotSaved(false, true);
-                           }});
+    applies_.SetCallbacks(ApplyReports(false));
+}
+
+ApplyRunner::Callbacks CRavoDlg::ApplyReports(bool ending) {
+    const auto tell = [this, ending](const QString& text) {
+        Tell(text, ending, !unattended_);
+    };
+    ApplyRunner::Callbacks reports{
+        .mouseNotFound = tell,
+        .busyChanged = nullptr,
+        .profilesNotSaved =
+            [tell, ending](const std::vector<UnsavedProfile>& profiles) {
+                tell(UnsavedProfilesText(profiles, ending));
+            },
+        .profilesNotWritten =
+            [tell](const std::vector<UnwrittenProfile>& profiles) {
+                tell(UnwrittenProfilesText(profiles));
+            },
+        .macrosNotSaved = nullptr,
+    };
+    // An ending window saves the macros once more and tells that; its cursor and the switching
+    // no longer matter.
+    if (!ending) {
+        reports.busyChanged = [this](bool busy) {
+            ShowApplyProgress(busy);
+            if (!busy) {
+                switching_.AppliesEnded();
+            }
+        };
+        reports.macrosNotSaved = [this] {
+            TellMacrosNotSaved(false, true);
+        };
+    }
+    return reports;
 }
 
 DeviceFollower::Window CRavoDlg::FollowerWindow() {
@@ -123,8 +144,7 @@ AutomaticSwitching::Window CRavoDlg::SwitchingWindow() {
                 },
             .tell =
                 [this](const QString& text) {
-                    // The window may be hidden in the tray: the message stands on its own then.
-                    ShowWarning(isVisible() ? this : nullptr, text);
+                    Tell(text, false, true);
                 }};
 }
 
@@ -141,8 +161,8 @@ void CRavoDlg::ShowProfileEnabled(int index) {
 }
 
 CRavoDlg::~CRavoDlg() {
-    // Queued Applies still run, but the window that would report on them is going.
-    applies_.SetCallbacks({});
+    // Queued Applies still run; what they could not save is told on its own.
+    applies_.SetCallbacks(ApplyReports(true));
     applies_.WaitForAll();
     tray_.reset();
     if (pages_ && !pages_->MacroPageDialog()->SaveMacros()) {
@@ -169,10 +189,13 @@ void CRavoDlg::SaveForSession(QSessionManager& manager) {
 }
 
 void CRavoDlg::TellMacrosNotSaved(bool ending, bool canAsk) {
-    const QString text = pages_->MacroPageDialog()->SaveFailureText(ending);
+    Tell(pages_->MacroPageDialog()->SaveFailureText(ending), ending, canAsk);
+}
+
+void CRavoDlg::Tell(const QString& text, bool ending, bool canAsk) {
     if (canAsk) {
-        // The window may be hidden or going: the message stands on its own.
-        ShowWarning(ending ? nullptr : this, text);
+        // The window may be hidden in the tray or going: the message stands on its own then.
+        ShowWarning(ending || !isVisible() ? nullptr : this, text);
     } else {
         std::cerr << "torvik: " << text.toStdString() << "\n";
     }

@@ -148,6 +148,8 @@ private:
     DeviceFollower::Window FollowerWindow();
     ProfileMenuActions::Window ProfileMenuWindow();
     AutomaticSwitching::Window SwitchingWindow();
+    // What the Applies report, and how; ending: the window is going, the queued Applies still run.
+    ApplyRunner::Callbacks ApplyReports(bool ending);
     void ShowFirmwareText(const QString& text);
     void ShowProfileName(int index);
     void ShowProfileEnabled(int index);
@@ -165,6 +167,9 @@ private:
     void ShowApplyProgress(bool busy);
     // A failed save of the macros; ending: the unsaved changes go with the program.
     void TellMacrosNotSaved(bool ending, bool canAsk);
+    // A message over the window while it shows, standing on its own while it is hidden or going;
+    // on standard error when no one can be asked to close it.
+    void Tell(const QString& text, bool ending, bool canAsk);
     // Checks the firmware first: an old one shows the firmware dialog instead of going on.
     void IfFirmwareCurrent(std::function<void()> action);
 

@@ -4,10 +4,27 @@
 #include "platform/services/FileDialogs.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
+#include "skin/WarningMessage.h"
 
 #include <utility>
 
 namespace torvik {
+
+namespace {
+
+// %1 the profile's name, %2 the file and the reason.
+constexpr const char* kSaveFailed =
+    "\"%1\" could not be saved to %2. The file keeps its earlier settings; the profile stays as it "
+    "is in the window and is saved at the next Apply.";
+constexpr const char* kExportFailed = "\"%1\" could not be exported to %2.";
+// %1 the file and the reason, %2 the profile's name.
+constexpr const char* kImportFailed = "Nothing was imported from %1. \"%2\" is unchanged.";
+
+QString Described(const FileResult& result, const std::string& path) {
+    return QString::fromStdString(result.Describe(path));
+}
+
+} // namespace
 
 ProfileMenuActions::ProfileMenuActions(ProfileRecords& profiles, Window window)
     : profiles_(profiles), window_(std::move(window)) {}
@@ -22,7 +39,11 @@ void ProfileMenuActions::Run(int profileIndex, int item) {
         break;
     }
     case Save:
-        SaveProfile(profile, profile.filePath);
+        if (const FileResult saved = SaveProfile(profile, profile.filePath); !saved) {
+            ShowWarning(window_.dialogOwner, QString(kSaveFailed)
+                                                 .arg(QString::fromStdU16String(profile.name),
+                                                      Described(saved, profile.filePath)));
+        }
         break;
     case Export:
         ExportProfileOf(profileIndex);
@@ -54,8 +75,14 @@ void ProfileMenuActions::ExportProfileOf(int index) {
     const std::optional<QString> chosen = Dialogs().AskSavePath(
         window_.dialogOwner, QString::fromStdString(ProposedExportPath(profile, ProgramFolder())),
         "Ravo Mouse Profile(*.profile)|*.profile||");
-    if (chosen) {
-        SaveProfile(profile, ExportFilePath(chosen->toStdString()));
+    if (!chosen) {
+        return;
+    }
+    const std::string path = ExportFilePath(chosen->toStdString());
+    if (const FileResult saved = SaveProfile(profile, path); !saved) {
+        ShowWarning(window_.dialogOwner,
+                    QString(kExportFailed)
+                        .arg(QString::fromStdU16String(profile.name), Described(saved, path)));
     }
 }
 
@@ -67,10 +94,15 @@ void ProfileMenuActions::ImportProfileInto(int index) {
     if (!chosen) {
         return;
     }
-    LoadProfile(chosen->toStdString(), profile);
-    // Only the profile the pages show is put on them: another profile's values there would be
-    // stored into the current profile at the next switch.
-    if (&profile == window_.currentProfile()) {
+    const std::string path = chosen->toStdString();
+    if (const FileResult loaded = LoadProfile(path, profile); !loaded) {
+        // The profile is as it was, and so are the pages with their edits not yet stored.
+        ShowWarning(window_.dialogOwner,
+                    QString(kImportFailed)
+                        .arg(Described(loaded, path), QString::fromStdU16String(profile.name)));
+    } else if (&profile == window_.currentProfile()) {
+        // Only the profile the pages show is put on them: another profile's values there would be
+        // stored into the current profile at the next switch.
         window_.showOnPages(profile);
     }
     window_.showName(index);

@@ -246,7 +246,7 @@ SwitchingRulesLoad LoadSwitchingRules(const std::string& path) {
     return load;
 }
 
-bool SaveSwitchingRules(const std::string& path, const SwitchingRules& rules) {
+FileResult SaveSwitchingRules(const std::string& path, const SwitchingRules& rules) {
     const std::string text = FormatSwitchingRules(rules);
     return WriteWholeFile(path, DataStream(std::vector<std::uint8_t>(text.begin(), text.end())));
 }

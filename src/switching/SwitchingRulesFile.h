@@ -1,5 +1,6 @@
 #pragma once
 
+#include "profiles/DataFile.h"
 #include "switching/SwitchingRules.h"
 
 #include <cstddef>
@@ -59,7 +60,8 @@ struct SwitchingRulesLoad {
 SwitchingRulesLoad LoadSwitchingRules(const std::string& path);
 
 // Writes the rules to path, creating missing folders. The file is replaced only once the new one
-// is completely on disk. False when any step fails; the old file is then untouched.
-bool SaveSwitchingRules(const std::string& path, const SwitchingRules& rules);
+// is completely on disk. Not Done, with the reason, when any step fails; the old file is then
+// untouched.
+FileResult SaveSwitchingRules(const std::string& path, const SwitchingRules& rules);
 
 } // namespace torvik

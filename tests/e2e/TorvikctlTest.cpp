@@ -139,6 +139,60 @@ TEST(Torvikctl, SwitchingRulesThatAreAPipeAreRefusedAtOnce) {
     EXPECT_THAT(result.err, HasSubstr("switching.conf: not a regular file"));
 }
 
+// Each command that writes a file, into a place that cannot take it: exit 1, the file and the
+// reason on stderr, nothing on stdout, and a file already there left as it was.
+TEST(Torvikctl, EveryFailedWriteExitsWithTheFileAndTheReason) {
+    test::TempFolder folder;
+    test::WriteBytes(folder / "file", {1});
+    std::filesystem::create_directory(folder / "folder.profile");
+    const test::ScopedEnv config("XDG_CONFIG_HOME", folder.str().c_str());
+    const std::string rules = folder / "Velmor/TORVIK/switching.conf";
+    ASSERT_EQ(Ctl({"switching", "add", "firefox", "2"}).exitCode, 0);
+    ASSERT_EQ(Ctl({"new-profile", folder / "old.profile"}).exitCode, 0);
+    struct Case {
+        std::vector<std::string> args;
+        bool smallFiles; // every file the command writes is cut at a few bytes
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"new-profile", folder / "file/x.profile"},
+         false,
+         folder / "file/x.profile",
+         "Not a directory"},
+        {{"new-profile", folder / "folder.profile"},
+         false,
+         folder / "folder.profile",
+         "Is a directory"},
+        {{"new-profile", folder / "old.profile", "--slot", "2"},
+         true,
+         folder / "old.profile",
+         "File too large"},
+        {{"switching", "add", "steam", "3"}, true, rules, "File too large"},
+        {{"switching", "remove", "firefox"}, true, rules, "File too large"},
+        {{"switching", "fallback", "4"}, true, rules, "File too large"},
+        {{"switching", "off"}, true, rules, "File too large"},
+    };
+    for (const Case& c : cases) {
+        const bool existed = std::filesystem::is_regular_file(c.path);
+        const std::vector<std::uint8_t> before =
+            existed ? test::ReadBytes(c.path) : std::vector<std::uint8_t>();
+        test::ProcessResult result;
+        if (c.smallFiles) {
+            const test::FileSizeLimit limit(16);
+            result = Ctl(c.args);
+        } else {
+            result = Ctl(c.args);
+        }
+        EXPECT_EQ(result.exitCode, 1) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(result.err, "torvikctl: cannot write " + c.path + ": " + c.reason + "\n");
+        EXPECT_TRUE(result.out.empty());
+        if (existed) {
+            EXPECT_EQ(test::ReadBytes(c.path), before) << c.path;
+        }
+    }
+}
+
 TEST(Torvikctl, EveryCommandHasHelp) {
     for (const char* command : {"image", "show", "new-profile", "info", "active", "select", "write",
                                 "apply", "surface", "switching"}) {

@@ -60,8 +60,8 @@ torvik::SwitchingRules Load(const std::string& path) {
 }
 
 void Save(const std::string& path, const torvik::SwitchingRules& rules) {
-    if (!torvik::SaveSwitchingRules(path, rules)) {
-        throw CommandError("cannot write " + path);
+    if (const torvik::FileResult saved = torvik::SaveSwitchingRules(path, rules); !saved) {
+        throw CommandError("cannot write " + saved.Describe(path));
     }
 }
 

@@ -105,8 +105,16 @@ void TorvikGui::WriteProfiles() {
     }
 }
 
-void TorvikGui::StartTorvik(const std::vector<std::string>& args) {
-    torvik = x->Start(TORVIK, args, torvikErrors);
+void TorvikGui::StartTorvik(const std::vector<std::string>& args,
+                            const std::vector<std::string>& launcher) {
+    if (launcher.empty()) {
+        torvik = x->Start(TORVIK, args, torvikErrors);
+    } else {
+        std::vector<std::string> launched(launcher.begin() + 1, launcher.end());
+        launched.push_back(TORVIK);
+        launched.insert(launched.end(), args.begin(), args.end());
+        torvik = x->Start(launcher[0], launched, torvikErrors);
+    }
     ASSERT_TRUE(WaitForPath(firstPaint, 15s)) << "no first paint";
     const std::optional<WindowGeometry> shown = x->WaitForWindow(kMainWindow, 5s);
     ASSERT_TRUE(shown.has_value()) << "no window named TORVIK Software";

@@ -95,8 +95,10 @@ protected:
     // Five profiles told apart by name and pointer speed (1 .. 5), so the desktop settings the
     // program applies show which profile it switched to.
     void WriteProfiles();
-    // The program, with its arguments (by default on the simulator, through TORVIK_DEVICE).
-    void StartTorvik(const std::vector<std::string>& args = {});
+    // The program, with its arguments (by default on the simulator, through TORVIK_DEVICE); when a
+    // launcher is given, started by it: the launcher's program and arguments, then the program's.
+    void StartTorvik(const std::vector<std::string>& args = {},
+                     const std::vector<std::string>& launcher = {});
     // The simulator and the program, once the first poll has loaded the mouse's profile into the
     // mouse page: choices made afterwards stay until Apply.
     void StartPolled();

@@ -2,9 +2,11 @@
 // would; what counts is what Apply saves and writes into the mouse.
 #include "GuiFixture.h"
 #include "profiles/Profile.h"
+#include "profiles/ProfileFile.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <utility>
@@ -149,6 +151,83 @@ TEST_F(TorvikMousePage, TheOnlyLeftClickStaysAfterItsWarning) {
     EXPECT_FALSE(Changed(before, after, OnPage(kFunctionButtons[0]))) << "button 1 looks changed";
     EXPECT_EQ(Bindings(SavedProfile(0)), kDefaultBindings);
     ExpectSlotHoldsSavedProfile(0);
+}
+
+// Runs the program in a mount namespace of its own where the data folder is a 64 KiB tmpfs,
+// holding the profile files written before and filled up to the last byte; once the program
+// ended (SIGTERM is passed on to it), the profile folder is copied out to $3.
+constexpr const char* kOnFullDisk = R"(data="$1"; seed="$2"; out="$3"; shift 3
+mkdir -p "$seed" && cp -r "$data"/. "$seed"/ && mount -t tmpfs -o size=64k tmpfs "$data" &&
+cp -r "$seed"/. "$data"/ || exit 97
+dd if=/dev/zero of="$data/filler" bs=1k 2>/dev/null
+"$@" & program=$!
+trap 'kill -TERM $program' TERM
+wait $program; wait $program
+cp -r "$data/Velmor/TORVIK/Profiles" "$out")";
+constexpr const char* kUnshare = "/usr/bin/unshare";
+
+TEST_F(TorvikMousePage, OnAFullDiskApplyTellsTheUnsavedFilesAndTheMouseStillGetsTheProfile) {
+    // A user namespace lets the test mount a tmpfs without being root.
+    if (const ProcessResult probe = RunProcess(kUnshare, {"-rm", "true"}); probe.exitCode != 0) {
+        GTEST_SKIP() << "no user and mount namespaces here: " << probe.err;
+    }
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(WriteProfiles());
+    std::vector<std::vector<std::uint8_t>> oldFiles;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        oldFiles.push_back(ReadBytes(ProfileFile(slot)));
+    }
+    const std::string copiedOut = folder / "profiles-after";
+    ASSERT_NO_FATAL_FAILURE(
+        StartTorvik({}, {kUnshare, "-rm", "/bin/sh", "-c", kOnFullDisk, "full-disk",
+                         folder / "data", folder / "seed", copiedOut}));
+    ASSERT_TRUE(WaitForPointerApplies(1, kPollWait)) << "the window never polled the mouse";
+
+    const QImage before = SaveScreenshot("-before");
+    ClickInWindow(OnPage(kReportRates[0]));
+    ASSERT_FALSE(WaitForChange(before, OnScreen(window, OnPage(kReportRates[3])), 3s).isNull())
+        << "the 1000 Hz box stayed checked";
+    ASSERT_NO_FATAL_FAILURE(Apply());
+    // The profile files' message, then the macros': each a box of its own, the next shown as the
+    // one before closes.
+    std::vector<std::string> closed;
+    for (const char* message : {"profiles", "macros"}) {
+        std::string box;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const std::string& id : x->VisibleWindows(kMessageBox)) {
+                    if (std::find(closed.begin(), closed.end(), id) == closed.end()) {
+                        box = id;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            10s))
+            << "no message about the " << message;
+        SaveScreenshot(std::string("-") + message);
+        x->Key(box, "Return");
+        closed.push_back(box);
+    }
+    ASSERT_TRUE(x->WaitUntilGone(kMessageBox, 3s)) << "a third message";
+
+    // The mouse runs the profile as it was applied.
+    Profile applied = CreateProfileRecord(0, folder / "applied");
+    applied.name = u"Slot 0";
+    applied.pointerSpeed = 1;
+    applied.reportInterval = 8; // 125 Hz
+    ASSERT_TRUE(SaveProfile(applied, applied.filePath));
+    const ProcessResult image = RunProcess(TORVIKCTL, {"image", applied.filePath});
+    const ProcessResult dump = RunProcess(TORVIK_SIM, {"ctl", socket, "dump", "0"});
+    ASSERT_EQ(image.exitCode, 0) << image.err;
+    EXPECT_EQ(dump.out, image.out) << "slot 0";
+
+    EXPECT_EQ(torvik->Stop(SIGTERM, 15s), 0) << Tail(torvikErrors, 0);
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        EXPECT_EQ(ReadBytes(copiedOut + "/Default" + std::to_string(slot + 1) + ".profile"),
+                  oldFiles[slot])
+            << "profile " << slot + 1 << "'s file is whole and as it was";
+    }
 }
 
 TEST_F(TorvikGui, CheckUpdatesOpensTheMainSite) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -100,34 +99,12 @@ TEST(ReadDataFile, AnUnreadableFileGivesTheSystemsReason) {
     EXPECT_EQ(result.Describe("locked"), "locked: Permission denied");
 }
 
-// Lets a test write no more than limit bytes into any file; a write past it fails with EFBIG
-// instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit now{limit, old_.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        ::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    sighandler_t oldHandler_;
-};
-
 TEST(WriteDataFile, AFailedWriteSaysWhyAndKeepsTheOldFileWhole) {
     test::TempFolder folder;
     const std::string path = folder / "Default1.profile";
     ASSERT_TRUE(WriteDataFile(path, std::vector<std::uint8_t>{1, 2, 3}));
     {
-        const FileSizeLimit limit(1024);
+        const test::FileSizeLimit limit(1024);
         const FileResult result = WriteDataFile(path, std::vector<std::uint8_t>(4096, 9));
         EXPECT_EQ(result.status, Status::Failed);
         EXPECT_EQ(result.reason, "File too large");

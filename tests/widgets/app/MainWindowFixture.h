@@ -7,14 +7,18 @@
 #include "app/CRavoDlg.h"
 #include "device/DeviceLink.h"
 #include "pages/PageDialog.h"
+#include "platform/services/FileDialogs.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "sim/VirtualMouse.h"
 #include "skin/WarningMessage.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +147,39 @@ protected:
     std::vector<std::string> warnings;
     bool realPages = false;
     std::unique_ptr<TestMainWindow> window;
+};
+
+// Answers the next modal pop-up with result.
+inline void AnswerNextPopup(int result) {
+    QTimer::singleShot(0, [result] {
+        if (auto* popup = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            popup->done(result);
+        }
+    });
+}
+
+// Answers the export and import dialogs with a fixed path, or cancels.
+class AnsweringDialogs : public FileDialogs {
+public:
+    std::optional<QString> AskSavePath(QWidget*, const QString& proposed,
+                                       const QString& filter) override {
+        asked.push_back(proposed + " | " + filter);
+        return answer;
+    }
+    std::optional<QString> AskOpenPath(QWidget*, const QString& proposed,
+                                       const QString& filter) override {
+        asked.push_back(proposed + " | " + filter);
+        return answer;
+    }
+    std::optional<QString> answer;
+    std::vector<QString> asked;
+};
+
+class ProfileMenuTest : public MainWindowTest {
+protected:
+    ProfileMenuTest() { SetDialogs(&dialogs); }
+    ~ProfileMenuTest() override { SetDialogs(nullptr); }
+    AnsweringDialogs dialogs;
 };
 
 } // namespace torvik::test

@@ -11,7 +11,6 @@
 #include "pages/CSensorDlg.h"
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
-#include "platform/services/FileDialogs.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
 #include "skin/Skin.h"
@@ -428,15 +427,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LeaveCase{"CloseBoxWithoutATray", 0, false}),
     [](const testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
 
-// Answers the next modal pop-up with result.
-void AnswerNextPopup(int result) {
-    QTimer::singleShot(0, [result] {
-        if (auto* popup = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            popup->done(result);
-        }
-    });
-}
-
 TEST_F(MainWindowTest, ResetRestoresEveryProfileAndAppliesThem) {
     TestMainWindow& main = Open();
     Profile& fourth = main.ProfileAt(3);
@@ -505,30 +495,6 @@ TEST_F(MainWindowTest, CloseAndCancelHideOnlyAndMenusMakeTheWindowTopmost) {
     EXPECT_FALSE(main.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(main.isVisible());
 }
-
-// Answers the export and import dialogs with a fixed path, or cancels.
-class AnsweringDialogs : public FileDialogs {
-public:
-    std::optional<QString> AskSavePath(QWidget*, const QString& proposed,
-                                       const QString& filter) override {
-        asked.push_back(proposed + " | " + filter);
-        return answer;
-    }
-    std::optional<QString> AskOpenPath(QWidget*, const QString& proposed,
-                                       const QString& filter) override {
-        asked.push_back(proposed + " | " + filter);
-        return answer;
-    }
-    std::optional<QString> answer;
-    std::vector<QString> asked;
-};
-
-class ProfileMenuTest : public MainWindowTest {
-protected:
-    ProfileMenuTest() { SetDialogs(&dialogs); }
-    ~ProfileMenuTest() override { SetDialogs(nullptr); }
-    AnsweringDialogs dialogs;
-};
 
 TEST_F(ProfileMenuTest, ExportWritesTheRecordAddingTheExtensionWhenMissing) {
     TestMainWindow& main = Open();
