@@ -15,6 +15,9 @@ namespace torvik {
 
 namespace {
 
+// After kMeasuringElsewhere.
+constexpr const char* kApplyAgain =
+    " The profiles were saved; Apply again once that analysis is done to write them into it.";
 // %1 the profile's name, %2 the events its macros hold, %3 the most the mouse takes.
 constexpr const char* kOverMacroEventLimit =
     "\"%1\" was not written to the mouse: its macros hold %2 events, the mouse takes at most %3.";
@@ -55,7 +58,7 @@ std::mutex& ApplyLock() {
 
 ApplyRunner::ApplyRunner(DeviceWorker& worker, PointerSettingsBackend& pointerSettings)
     : worker_(worker), pointerSettings_(pointerSettings) {
-    worker_.AddHoldReleasedListener([this] { RunNextIfFree(); });
+    worker_.AddCommandsReleasedListener([this] { RunNextIfFree(); });
 }
 
 ApplyRunner::~ApplyRunner() {
@@ -71,7 +74,7 @@ void ApplyRunner::Start(SnapshotSource source) {
 }
 
 void ApplyRunner::RunNextIfFree() {
-    if (running_ || queued_.empty() || worker_.AppliesHeld()) {
+    if (running_ || queued_.empty() || worker_.CommandsHeld()) {
         return;
     }
     running_ = true;
@@ -124,8 +127,15 @@ ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot)
     }
     // A profile the mouse refuses (too many macro events) or whose upload fails keeps its old
     // image in the mouse; the others are still written, a macro of more than 128 events cut.
+    const QString measuring = QString(kMeasuringElsewhere) + kApplyAgain;
     for (const Profile& profile : snapshot.profiles) {
         const std::uint8_t status = WriteProfileImage(link, profile, profile.slot);
+        if (status == CommandStatus::Failed && link.MeasuredElsewhere()) {
+            // Each further page would wait as long again.
+            outcome.notFoundText = measuring;
+            outcome.unwritten.clear();
+            return outcome;
+        }
         if (status == CommandStatus::Rejected) {
             outcome.unwritten.push_back({profile.name, status, HeldMacroEventCount(profile), {}});
         } else if (status == CommandStatus::Failed) {
@@ -137,7 +147,7 @@ ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot)
     // A mouse that no longer answers the selection is gone: "not found" alone says that this
     // Apply did not get through, as it does when the mouse was absent from the start.
     if (SelectProfile(link, snapshot.currentSlot) != CommandStatus::Done) {
-        outcome.notFoundText = kMouseNotFound;
+        outcome.notFoundText = link.MeasuredElsewhere() ? measuring : QString(kMouseNotFound);
     }
     return outcome;
 }

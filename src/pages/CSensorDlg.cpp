@@ -278,10 +278,13 @@ void CSensorDlg::AnalyzeSurface() {
     const int previous = surface_->ImageIndex();
     gauge_->SetValue(0);
     // From its start to its read the mouse measures; an Apply pressed meanwhile waits.
-    worker_.HoldApplies();
+    worker_.HoldCommands();
     CPopDlg analysis(PopupKind::SurfaceAnalysisStart, this, &worker_);
     if (analysis.exec() != CPopDlg::kResultOk) {
-        worker_.ReleaseApplies();
+        // Given up: other programs need not wait for a read that never comes.
+        worker_.Run(
+            this, [](DeviceLink& link) { link.EndAnalysis(); }, [] {});
+        worker_.ReleaseCommands();
         return;
     }
     worker_.Run(
@@ -296,7 +299,7 @@ void CSensorDlg::AnalyzeSurface() {
                     open ? QString(kAnalysisNotRead) : OpenFailureMessage(link, kAnalysisNotRead)};
         },
         [this, previous](const std::pair<int, QString>& result) {
-            worker_.ReleaseApplies();
+            worker_.ReleaseCommands();
             ShowAnalysis(result.second.isEmpty() ? result.first : previous, result.second);
         });
 }

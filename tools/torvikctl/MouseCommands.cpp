@@ -67,8 +67,15 @@ private:
     std::unique_ptr<torvik::DeviceLink> link_;
 };
 
+// Another program's surface analysis held the mouse longer than a command waits for it.
+constexpr const char* kMeasuringText =
+    "the mouse is measuring its surface for another program; try again once that analysis is done";
+
 void Require(std::uint8_t status, const std::string& what, const torvik::DeviceLink& link) {
     if (status != Done) {
+        if (link.MeasuredElsewhere()) {
+            throw CommandError(kMeasuringText);
+        }
         const torvik::TransportError error = link.LastError();
         throw CommandError("communication with the mouse failed while " + what +
                            (error == torvik::TransportError::None
@@ -220,6 +227,10 @@ int ApplyCommand(const std::vector<std::string>& rawArgs,
             std::cout << "slot " << int(profile.slot) << ": " << torvik::Utf16ToUtf8(profile.name)
                       << "\n";
             continue;
+        }
+        if (mouse.Link().MeasuredElsewhere()) {
+            // Each further page would wait as long again.
+            throw CommandError(kMeasuringText);
         }
         allWritten = false;
         std::cerr << "torvikctl: slot " << int(profile.slot) << " not written: "

@@ -420,11 +420,11 @@ TEST_F(SensorPage, AStalledReadLeavesThePageRunningAndShowsTheLevelWhenItComes) 
     SendCommand(page.get(), CSensorDlg::kAnalyzeId);
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend.gate.Holding(); }, 10000));
     EXPECT_EQ(Gauge(), 0);
-    EXPECT_TRUE(worker.AppliesHeld()) << "no Apply until the read";
+    EXPECT_TRUE(worker.CommandsHeld()) << "no Apply until the read";
     backend.gate.Open();
     worker.WaitForAll();
     EXPECT_EQ(Gauge(), 10);
-    EXPECT_FALSE(worker.AppliesHeld());
+    EXPECT_FALSE(worker.CommandsHeld());
     EXPECT_TRUE(warnings.empty());
 }
 
