@@ -324,6 +324,7 @@ TEST_F(Simulator, AnAnalysisHeldLongerThanCommandsWaitIsToldAndOneWhoseProgramDi
         EXPECT_EQ(result.err, "torvikctl: the mouse is measuring its surface for another program; "
                               "try again once that analysis is done\n");
         EXPECT_GE(result.elapsed, std::chrono::seconds(15)) << "waited for the analysis first";
+        EXPECT_LT(result.elapsed, std::chrono::seconds(25)) << "and only once";
     }
     EXPECT_EQ(ReadTrace(trace).size(), before) << "nothing reached the measuring mouse";
 

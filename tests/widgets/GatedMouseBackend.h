@@ -1,7 +1,8 @@
 #pragma once
 // A virtual mouse whose transfers wait at a gate until the test opens it: a mouse that stops
 // answering, for proving that the window goes on while the device thread waits. Also counts
-// the opens and can refuse them as a node without permission would be refused.
+// the opens and can refuse them as a node without permission would be refused, and plays
+// another program whose surface analysis holds the mouse.
 
 #include "device/HidTransport.h"
 #include "sim/VirtualMouseBackend.h"
@@ -46,10 +47,18 @@ private:
     int waiting_ = 0;
 };
 
+// Another program's surface analysis that outlasts every wait while flag is set; looks counts
+// how often a command looked for it meanwhile.
+struct MeasuringElsewhere {
+    std::atomic<bool> flag{false};
+    std::atomic<int> looks{0};
+};
+
 class GatedTransport : public HidTransport {
 public:
-    GatedTransport(std::unique_ptr<HidTransport> inner, Gate& gate)
-        : inner_(std::move(inner)), gate_(gate) {}
+    GatedTransport(std::unique_ptr<HidTransport> inner, Gate& gate,
+                   MeasuringElsewhere& measuringElsewhere)
+        : inner_(std::move(inner)), gate_(gate), measuringElsewhere_(measuringElsewhere) {}
     bool SetFeature(std::span<const std::uint8_t> report) override {
         gate_.Pass();
         return inner_->SetFeature(report);
@@ -59,10 +68,17 @@ public:
         return inner_->GetFeature(report);
     }
     TransportError LastError() const override { return inner_->LastError(); }
+    bool AnalysisElsewhere() const override {
+        if (measuringElsewhere_.flag) {
+            ++measuringElsewhere_.looks;
+        }
+        return measuringElsewhere_.flag;
+    }
 
 private:
     std::unique_ptr<HidTransport> inner_;
     Gate& gate_;
+    MeasuringElsewhere& measuringElsewhere_;
 };
 
 class GatedMouseBackend : public DeviceBackend {
@@ -81,7 +97,8 @@ public:
         }
         OpenResult result = inner_.Open();
         if (result.transport) {
-            result.transport = std::make_unique<GatedTransport>(std::move(result.transport), gate);
+            result.transport = std::make_unique<GatedTransport>(std::move(result.transport), gate,
+                                                                measuringElsewhere);
         }
         return result;
     }
@@ -89,6 +106,7 @@ public:
     Gate gate;
     std::atomic<int> opens{0};
     std::atomic<bool> refuse{false};
+    MeasuringElsewhere measuringElsewhere;
 
 private:
     VirtualMouseBackend inner_;

@@ -255,6 +255,18 @@ TEST_F(AutomaticSwitchingTest,
     EXPECT_TRUE(warnings.empty());
 }
 
+TEST_F(AutomaticSwitchingTest, ASelectThatAnotherProgramsAnalysisOutlastsIsToldAndTheWindowStays) {
+    TestMainWindow& main = OpenWith({{"game", 3}});
+    const std::size_t before = Requests().size(); // the version read at the start
+    backend.measuringElsewhere.flag = true;
+    desktop->Front("game");
+    ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }));
+    EXPECT_EQ(warnings, std::vector<std::string>{"The mouse is measuring its surface for another "
+                                                 "program. It was not switched to profile 3."});
+    EXPECT_EQ(Requests().size(), before) << "nothing reached the measuring mouse";
+    EXPECT_EQ(main.CurrentProfileIndex(), 0);
+}
+
 TEST_F(AutomaticSwitchingTest, TellsWhyItCannotFollowTheFrontWindowAndListsOpenApplications) {
     TestMainWindow& main = Open();
     // The offscreen platform has no desktop to watch.
