@@ -277,7 +277,8 @@ void CSensorDlg::AnalyzeSurface() {
     // The picture keeps the last level until a new one is read.
     const int previous = surface_->ImageIndex();
     gauge_->SetValue(0);
-    // From its start to its read the mouse measures; an Apply pressed meanwhile waits.
+    // From its start to its read the mouse measures: the window's other commands wait, and the
+    // link's claim keeps other programs' away.
     worker_.HoldCommands();
     CPopDlg analysis(PopupKind::SurfaceAnalysisStart, this, &worker_);
     if (analysis.exec() != CPopDlg::kResultOk) {

@@ -1,8 +1,8 @@
 #pragma once
 // A virtual mouse whose transfers wait at a gate until the test opens it: a mouse that stops
 // answering, for proving that the window goes on while the device thread waits. Also counts
-// the opens and can refuse them as a node without permission would be refused, and plays
-// another program whose surface analysis holds the mouse.
+// the opens and can refuse them as a node without permission would be refused, keeps the
+// analysis claim, and plays another program whose surface analysis holds the mouse.
 
 #include "device/HidTransport.h"
 #include "sim/VirtualMouseBackend.h"
@@ -47,18 +47,18 @@ private:
     int waiting_ = 0;
 };
 
-// Another program's surface analysis that outlasts every wait while flag is set; looks counts
-// how often a command looked for it meanwhile.
-struct MeasuringElsewhere {
-    std::atomic<bool> flag{false};
+// The claims on the surface analysis: this program's own, and another program's that outlasts
+// every wait while elsewhere is set (looks counts how often a command looked for it meanwhile).
+struct AnalysisClaims {
+    std::atomic<bool> own{false};
+    std::atomic<bool> elsewhere{false};
     std::atomic<int> looks{0};
 };
 
 class GatedTransport : public HidTransport {
 public:
-    GatedTransport(std::unique_ptr<HidTransport> inner, Gate& gate,
-                   MeasuringElsewhere& measuringElsewhere)
-        : inner_(std::move(inner)), gate_(gate), measuringElsewhere_(measuringElsewhere) {}
+    GatedTransport(std::unique_ptr<HidTransport> inner, Gate& gate, AnalysisClaims& analysis)
+        : inner_(std::move(inner)), gate_(gate), analysis_(analysis) {}
     bool SetFeature(std::span<const std::uint8_t> report) override {
         gate_.Pass();
         return inner_->SetFeature(report);
@@ -68,17 +68,19 @@ public:
         return inner_->GetFeature(report);
     }
     TransportError LastError() const override { return inner_->LastError(); }
+    void ClaimAnalysis() override { analysis_.own = true; }
+    void ReleaseAnalysis() override { analysis_.own = false; }
     bool AnalysisElsewhere() const override {
-        if (measuringElsewhere_.flag) {
-            ++measuringElsewhere_.looks;
+        if (analysis_.elsewhere) {
+            ++analysis_.looks;
         }
-        return measuringElsewhere_.flag;
+        return analysis_.elsewhere;
     }
 
 private:
     std::unique_ptr<HidTransport> inner_;
     Gate& gate_;
-    MeasuringElsewhere& measuringElsewhere_;
+    AnalysisClaims& analysis_;
 };
 
 class GatedMouseBackend : public DeviceBackend {
@@ -97,8 +99,8 @@ public:
         }
         OpenResult result = inner_.Open();
         if (result.transport) {
-            result.transport = std::make_unique<GatedTransport>(std::move(result.transport), gate,
-                                                                measuringElsewhere);
+            result.transport =
+                std::make_unique<GatedTransport>(std::move(result.transport), gate, analysis);
         }
         return result;
     }
@@ -106,7 +108,7 @@ public:
     Gate gate;
     std::atomic<int> opens{0};
     std::atomic<bool> refuse{false};
-    MeasuringElsewhere measuringElsewhere;
+    AnalysisClaims analysis;
 
 private:
     VirtualMouseBackend inner_;

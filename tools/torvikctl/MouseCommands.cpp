@@ -252,7 +252,8 @@ int SurfaceCommand(const std::vector<std::string>& rawArgs,
     if (ShowHelp(args,
                  "usage: torvikctl surface [--seconds N] [--device D]\n\n"
                  "Lets the mouse analyse the surface it lies on for N seconds (default 10), then\n"
-                 "prints the raw quality number and its level 0..10.\n\n")) {
+                 "prints the raw quality number and its level 0..10. Other programs' commands\n"
+                 "wait meanwhile.\n\n")) {
         std::cout << kDeviceOptionHelp;
         return kExitOk;
     }

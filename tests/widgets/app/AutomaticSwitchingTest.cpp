@@ -258,7 +258,7 @@ TEST_F(AutomaticSwitchingTest,
 TEST_F(AutomaticSwitchingTest, ASelectThatAnotherProgramsAnalysisOutlastsIsToldAndTheWindowStays) {
     TestMainWindow& main = OpenWith({{"game", 3}});
     const std::size_t before = Requests().size(); // the version read at the start
-    backend.measuringElsewhere.flag = true;
+    backend.analysis.elsewhere = true;
     desktop->Front("game");
     ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }));
     EXPECT_EQ(warnings, std::vector<std::string>{"The mouse is measuring its surface for another "

@@ -265,16 +265,16 @@ TEST_F(DeviceThreadTest, AnotherProgramsAnalysisThatOutlastsTheWaitSendsNothingA
     TestMainWindow& main = Open();
     main.ShowPage(CRavoDlg::SensorPage);
     Record();
-    backend.measuringElsewhere.flag = true;
+    backend.analysis.elsewhere = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         warnings.clear();
-        backend.measuringElsewhere.looks = 0;
+        backend.analysis.looks = 0;
         c.act(main);
         FinishDeviceJobs();
         EXPECT_EQ(warnings,
                   c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
-        EXPECT_EQ(backend.measuringElsewhere.looks, oneWait)
+        EXPECT_EQ(backend.analysis.looks, oneWait)
             << "one command waits; the rest of the job gives up with it";
         const std::lock_guard lock(traceMutex);
         EXPECT_TRUE(trace.empty()) << "nothing reached the measuring mouse";
@@ -282,7 +282,7 @@ TEST_F(DeviceThreadTest, AnotherProgramsAnalysisThatOutlastsTheWaitSendsNothingA
     EXPECT_TRUE(std::filesystem::exists(ProfileFolder() + "/Default1.profile")) << "files first";
 
     // Once that analysis is read, the window's commands go again.
-    backend.measuringElsewhere.flag = false;
+    backend.analysis.elsewhere = false;
     main.StartApply();
     FinishDeviceJobs();
     EXPECT_EQ(warnings.size(), 1u) << "only the analysis' message from before";

@@ -364,11 +364,14 @@ TEST_F(SensorPage, ACancelledCountdownReadsNothingAndLeavesTheGaugeAtZero) {
     profile.surfaceQuality = 6;
     page->LoadProfile(profile);
     mouse.SetSurfaceQuality(40);
-    Analyze(true);
+    bool claimed = false;
+    Analyze(true, [&] { claimed = backend.analysis.own; });
     EXPECT_EQ(Gauge(), 0);
     EXPECT_EQ(Picture(), 6) << "the picture keeps the last level";
     EXPECT_FALSE(ReadSent());
     EXPECT_EQ(Stored().surfaceQuality, 0);
+    EXPECT_TRUE(claimed) << "the mouse was held for the analysis";
+    EXPECT_FALSE(backend.analysis.own) << "given up: other programs need not wait for it";
 }
 
 // The mouse unplugged, or refused when opened again, during the countdown.
