@@ -15,6 +15,9 @@ namespace torvik {
 
 namespace {
 
+// After kMeasuringElsewhere.
+constexpr const char* kApplyAgain =
+    " The profiles were saved; Apply again once that analysis is done to write them into it.";
 // %1 the profile's name, %2 the events its macros hold, %3 the most the mouse takes.
 constexpr const char* kOverMacroEventLimit =
     "\"%1\" was not written to the mouse: its macros hold %2 events, the mouse takes at most %3.";
@@ -82,7 +85,7 @@ std::mutex& ApplyLock() {
 
 ApplyRunner::ApplyRunner(DeviceWorker& worker, PointerSettingsBackend& pointerSettings)
     : worker_(worker), pointerSettings_(pointerSettings) {
-    worker_.AddHoldReleasedListener([this] { RunNextIfFree(); });
+    worker_.AddCommandsReleasedListener([this] { RunNextIfFree(); });
 }
 
 ApplyRunner::~ApplyRunner() {
@@ -98,7 +101,7 @@ void ApplyRunner::Start(SnapshotSource source) {
 }
 
 void ApplyRunner::RunNextIfFree() {
-    if (running_ || queued_.empty() || worker_.AppliesHeld()) {
+    if (running_ || queued_.empty() || worker_.CommandsHeld()) {
         return;
     }
     running_ = true;
@@ -156,11 +159,24 @@ ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot)
         return outcome;
     }
     std::array<bool, kSlotCount> written{};
+    const auto noteWhatTheMouseGot = [&] {
+        for (UnsavedProfile& unsaved : outcome.unsaved) {
+            unsaved.inMouse = written[unsaved.slot];
+        }
+    };
     // A profile the mouse refuses (too many macro events) or whose upload fails keeps its old
     // image in the mouse; the others are still written, a macro of more than 128 events cut.
+    const QString measuring = QString(kMeasuringElsewhere) + kApplyAgain;
     for (const Profile& profile : snapshot.profiles) {
         const std::uint8_t status = WriteProfileImage(link, profile, profile.slot);
         written[profile.slot] = status == CommandStatus::Done;
+        if (status == CommandStatus::Failed && link.MeasuredElsewhere()) {
+            // Each further page would wait as long again.
+            outcome.notFoundText = measuring;
+            outcome.unwritten.clear();
+            noteWhatTheMouseGot();
+            return outcome;
+        }
         if (status == CommandStatus::Rejected) {
             outcome.unwritten.push_back({profile.name, status, HeldMacroEventCount(profile), {}});
         } else if (status == CommandStatus::Failed) {
@@ -172,12 +188,10 @@ ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot)
     // A mouse that no longer answers the selection is gone: "not found" alone says that this
     // Apply did not get through, as it does when the mouse was absent from the start.
     if (SelectProfile(link, snapshot.currentSlot) != CommandStatus::Done) {
-        outcome.notFoundText = kMouseNotFound;
+        outcome.notFoundText = link.MeasuredElsewhere() ? measuring : QString(kMouseNotFound);
         return outcome;
     }
-    for (UnsavedProfile& unsaved : outcome.unsaved) {
-        unsaved.inMouse = written[unsaved.slot];
-    }
+    noteWhatTheMouseGot();
     return outcome;
 }
 

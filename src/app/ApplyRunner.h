@@ -90,7 +90,7 @@ public:
 
     void SetCallbacks(Callbacks callbacks) { callbacks_ = std::move(callbacks); }
     // Returns at once; the Apply runs after every earlier one (and after the device thread's
-    // earlier jobs, and once no surface analysis holds the Applies). Its snapshot is taken on this
+    // earlier jobs, and once no surface analysis holds the commands). Its snapshot is taken on this
     // thread when it starts, not now: what the user changed while an earlier Apply ran (a rename,
     // an import) is what gets written.
     void Start(SnapshotSource source);
@@ -109,7 +109,7 @@ private:
     };
 
     // Takes the first queued snapshot and hands it to the device thread, unless a run is going
-    // or an analysis holds the Applies.
+    // or an analysis holds the commands.
     void RunNextIfFree();
     void Finished(const Outcome& outcome);
     Outcome Run(DeviceLink& link, ApplySnapshot& snapshot);

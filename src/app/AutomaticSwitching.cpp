@@ -14,9 +14,17 @@
 
 namespace torvik {
 
+namespace {
+
+// After kMeasuringElsewhere; %1 the profile's number.
+constexpr const char* kNotSwitched = " It was not switched to profile %1.";
+
+} // namespace
+
 AutomaticSwitching::AutomaticSwitching(DeviceWorker& worker, const ApplyRunner& applies,
                                        Window window, QObject* parent)
     : QObject(parent), worker_(worker), applies_(applies), window_(std::move(window)) {
+    worker_.AddCommandsReleasedListener([this] { SendWaiting(); });
     deadline_.setSingleShot(true);
     // The settle time is short: a coarse timer could be 5 % late.
     deadline_.setTimerType(Qt::PreciseTimer);
@@ -124,7 +132,15 @@ void AutomaticSwitching::UserSwitched() {
 }
 
 void AutomaticSwitching::AppliesEnded() {
-    if (waiting_ && !sending_) {
+    SendWaiting();
+}
+
+bool AutomaticSwitching::MaySend() const {
+    return !sending_ && !applies_.Busy() && !worker_.CommandsHeld();
+}
+
+void AutomaticSwitching::SendWaiting() {
+    if (waiting_ && MaySend()) {
         SendSelect(*std::exchange(waiting_, std::nullopt));
     }
 }
@@ -132,12 +148,9 @@ void AutomaticSwitching::AppliesEnded() {
 void AutomaticSwitching::Select(int profile) {
     // One select at a time: the mouse takes 1.5 s over each, and switching back and forth faster
     // than that needs only the last. An Apply ends with its own select, so the one wanted now
-    // goes after it.
-    if (sending_ || applies_.Busy()) {
-        waiting_ = profile;
-        return;
-    }
-    SendSelect(profile);
+    // goes after it; a surface analysis must not be disturbed, so it goes after the read.
+    waiting_ = profile;
+    SendWaiting();
 }
 
 void AutomaticSwitching::SendSelect(int profile) {
@@ -149,16 +162,23 @@ void AutomaticSwitching::SendSelect(int profile) {
     worker_.Run(
         this,
         [slot](DeviceLink& link) {
-            return link.EnsureOpen() && SelectProfile(link, slot) == CommandStatus::Done;
+            if (!link.EnsureOpen()) {
+                return SelectOutcome::Failed;
+            }
+            if (SelectProfile(link, slot) == CommandStatus::Done) {
+                return SelectOutcome::Selected;
+            }
+            return link.MeasuredElsewhere() ? SelectOutcome::Measuring : SelectOutcome::Failed;
         },
-        [this, slot](bool selected) {
+        [this, slot, profile](SelectOutcome outcome) {
             sending_.reset();
-            if (selected) {
+            if (outcome == SelectOutcome::Selected) {
                 window_.follow(slot);
+            } else if (outcome == SelectOutcome::Measuring) {
+                window_.tell(QString(kMeasuringElsewhere) +
+                             QString(kNotSwitched).arg(QString::number(profile)));
             }
-            if (waiting_ && !applies_.Busy()) {
-                SendSelect(*std::exchange(waiting_, std::nullopt));
-            }
+            SendWaiting();
         });
 }
 

@@ -56,7 +56,8 @@ public:
     // The user picked a profile themselves (the mouse's button, a profile button of the window):
     // it stands until another application comes to the front.
     void UserSwitched();
-    // The last Apply ended: a select it held back goes now.
+    // The last Apply ended: a select it held back goes now (the end of an analysis is heard from
+    // the device worker).
     void AppliesEnded();
 
     // The other applications with windows now, for the dialog's list.
@@ -69,14 +70,20 @@ public:
     const ProfileSwitcher& Switcher() const { return switcher_; }
 
 private:
+    enum class SelectOutcome { Selected, Failed, Measuring };
+
     void OnActivated(const ActiveWindow& window);
     void OnDeadline();
     void ArmDeadline();
     void ReadRules();
     void FollowRulesFile();
     // Selects the profile (1..5) on the mouse, after the select on its way and once no Apply
-    // runs; the window follows once the mouse took it.
+    // runs and no surface analysis holds the mouse; the window follows once the mouse took it.
     void Select(int profile);
+    // Nothing else talks to the mouse for the window now: no select, no Apply, no analysis.
+    bool MaySend() const;
+    // Sends the profile wanted last, if any, when it may.
+    void SendWaiting();
     void SendSelect(int profile);
 
     DeviceWorker& worker_;
@@ -92,7 +99,7 @@ private:
     ActiveWindowReach reach_ = ActiveWindowReach::NoDesktop;
     QString failure_;            // what the desktop said when it refused the watcher
     std::optional<int> sending_; // a select on the device thread
-    std::optional<int> waiting_; // to be sent after it, or after the Apply
+    std::optional<int> waiting_; // to be sent after it, the Apply or the analysis
 };
 
 } // namespace torvik

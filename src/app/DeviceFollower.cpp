@@ -50,9 +50,9 @@ void DeviceFollower::ReadStartVersion() {
 }
 
 void DeviceFollower::CheckFirmware(std::function<void(bool outOfDate)> continueWith) {
-    // An Apply's answers would be mixed up with another command's; the version found when that
-    // Apply was started still holds.
-    if (applies_.Busy()) {
+    // An Apply's answers would be mixed up with another command's, and a request would spoil a
+    // surface analysis; the version found before still holds.
+    if (applies_.Busy() || worker_.CommandsHeld()) {
         continueWith(lastFirmwareOutOfDate_);
         return;
     }
@@ -68,7 +68,7 @@ void DeviceFollower::PollActiveProfile() {
     // A slow mouse must not pile polls up behind it, and an Apply or an analysis is never kept
     // waiting by one.
     if (pollPending_ || !worker_.LinkOpen() || !window_.isInFront() || applies_.Busy() ||
-        worker_.AppliesHeld()) {
+        worker_.CommandsHeld()) {
         return;
     }
     pollPending_ = true;

@@ -47,7 +47,8 @@ public:
     // version.
     void ReadStartVersion();
     // Then runs continueWith(true) when a mouse answers with a firmware version older than the
-    // program supports. While an Apply is queued or running the result found before stands.
+    // program supports. While an Apply is queued or running, or a surface analysis holds the
+    // mouse, the result found before stands.
     void CheckFirmware(std::function<void(bool outOfDate)> continueWith);
     // One tick of the active-profile poll.
     void PollActiveProfile();

@@ -24,15 +24,11 @@ constexpr std::size_t kStatusAnswer = CommandReport::Status + 1;
 constexpr std::size_t kOneResultAnswer = CommandReport::Result + 1;
 constexpr std::size_t kTwoResultAnswer = CommandReport::Result + 2;
 
-// One request, the mouse's pause, one answer: the common sequence of every 0x60 command, held
-// as one unit against every other sender.
-std::uint8_t Exchange(DeviceLink& link, std::uint8_t command, std::uint8_t subCommand,
-                      std::uint8_t argument, std::chrono::milliseconds pause, Report& answer,
-                      std::size_t answerNeeded) {
-    const DeviceLink::ExchangeUnit unit(link);
-    if (!unit.Held()) {
-        return CommandStatus::Failed;
-    }
+// One request, the mouse's pause, one answer: the common sequence of every 0x60 command, for a
+// caller that holds the exchange unit.
+std::uint8_t Request(DeviceLink& link, std::uint8_t command, std::uint8_t subCommand,
+                     std::uint8_t argument, std::chrono::milliseconds pause, Report& answer,
+                     std::size_t answerNeeded) {
     Report request = EmptyReport();
     request[CommandReport::Command] = command;
     request[CommandReport::SubCommand] = subCommand;
@@ -46,6 +42,17 @@ std::uint8_t Exchange(DeviceLink& link, std::uint8_t command, std::uint8_t subCo
         return CommandStatus::Failed;
     }
     return CommandStatus::Done;
+}
+
+// The common sequence held as one unit against every other sender.
+std::uint8_t Exchange(DeviceLink& link, std::uint8_t command, std::uint8_t subCommand,
+                      std::uint8_t argument, std::chrono::milliseconds pause, Report& answer,
+                      std::size_t answerNeeded) {
+    const DeviceLink::ExchangeUnit unit(link);
+    if (!unit.Held()) {
+        return CommandStatus::Failed;
+    }
+    return Request(link, command, subCommand, argument, pause, answer, answerNeeded);
 }
 
 } // namespace
@@ -84,9 +91,21 @@ std::uint8_t SelectProfile(DeviceLink& link, std::uint8_t slot) {
 }
 
 std::uint8_t StartSurfaceAnalysis(DeviceLink& link) {
+    const DeviceLink::ExchangeUnit unit(link);
+    if (!unit.Held()) {
+        return CommandStatus::Failed;
+    }
+    // Claimed before the request, within its unit: no other program's command comes between the
+    // start and the read.
+    link.ClaimAnalysis();
     Report answer;
-    return Exchange(link, CommandCode::SurfaceAnalysis, CommandCode::SurfaceAnalysisStart, 0,
-                    DeviceTiming::kSurfaceAnalysisPause, answer, kStatusAnswer);
+    const std::uint8_t status =
+        Request(link, CommandCode::SurfaceAnalysis, CommandCode::SurfaceAnalysisStart, 0,
+                DeviceTiming::kSurfaceAnalysisPause, answer, kStatusAnswer);
+    if (status != CommandStatus::Done) {
+        link.EndAnalysis();
+    }
+    return status;
 }
 
 std::uint8_t ReadSurfaceAnalysis(DeviceLink& link, std::uint8_t& value) {
@@ -94,6 +113,8 @@ std::uint8_t ReadSurfaceAnalysis(DeviceLink& link, std::uint8_t& value) {
     const std::uint8_t status =
         Exchange(link, CommandCode::SurfaceAnalysis, CommandCode::SurfaceAnalysisRead, 0,
                  DeviceTiming::kSurfaceAnalysisPause, answer, kOneResultAnswer);
+    // Read or not, the measurement is over.
+    link.EndAnalysis();
     if (status == CommandStatus::Done) {
         value = answer[CommandReport::Result];
     }

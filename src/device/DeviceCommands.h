@@ -40,9 +40,11 @@ std::uint8_t ReadDeviceInfo(DeviceLink& link, std::uint16_t& version);
 std::uint8_t ReadActiveProfile(DeviceLink& link, std::uint8_t& slot);
 // Makes slot 0..4 the active one; takes at least 1.5 s.
 std::uint8_t SelectProfile(DeviceLink& link, std::uint8_t slot);
-// Starts the analysis of the surface under the mouse; read its result ten seconds later.
+// Starts the analysis of the surface under the mouse; read its result ten seconds later. Once
+// started, the link claims the analysis (DeviceLink::ClaimAnalysis) until the read, or until the
+// caller abandons it with DeviceLink::EndAnalysis.
 std::uint8_t StartSurfaceAnalysis(DeviceLink& link);
-// The raw quality number of the last analysis (see SurfaceQualityLevel).
+// The raw quality number of the last analysis (see SurfaceQualityLevel); ends the claim.
 std::uint8_t ReadSurfaceAnalysis(DeviceLink& link, std::uint8_t& value);
 // Writes the profile's image into the slot in two pages. Rejected, with nothing sent, when its
 // macros exceed the event limit; after a failed page nothing more is sent or undone.

@@ -41,23 +41,38 @@ void DeviceLink::DropTransport() {
 DeviceLink::ExchangeUnit::ExchangeUnit(DeviceLink& link)
     : link_(link), threads_(link.exchangeMutex_) {
     using namespace std::chrono;
-    for (milliseconds waited{0};; waited += DeviceTiming::kExchangeLockPoll) {
+    // Each wait has its own bound: an exchange takes 1.5 s at most, an analysis ten seconds.
+    milliseconds exchangeWaited{0};
+    milliseconds analysisWaited{0};
+    for (;;) {
         {
             std::lock_guard lock(link_.mutex_);
+            link_.measuredElsewhere_ = false;
             if (!link_.transport_) {
                 // Nothing to claim: the command's transfers fail on the closed link.
                 held_ = true;
                 return;
             }
+            bool measuring = false;
             if (link_.transport_->TryLockExchange()) {
-                held_ = true;
-                lockedTransport_ = link_.transportGeneration_;
-                return;
+                // Another program starts an analysis only under the exchange claim: once it is
+                // held and none runs, none starts before this unit ends.
+                measuring = link_.transport_->AnalysisElsewhere();
+                if (!measuring) {
+                    held_ = true;
+                    lockedTransport_ = link_.transportGeneration_;
+                    return;
+                }
+                link_.transport_->UnlockExchange();
             }
-            if (waited >= DeviceTiming::kExchangeLockWait) {
+            milliseconds& waited = measuring ? analysisWaited : exchangeWaited;
+            if (waited >=
+                (measuring ? DeviceTiming::kAnalysisLockWait : DeviceTiming::kExchangeLockWait)) {
                 link_.lastError_ = TransportError::NotReady;
+                link_.measuredElsewhere_ = measuring;
                 return;
             }
+            waited += DeviceTiming::kExchangeLockPoll;
         }
         link_.clock_.Sleep(DeviceTiming::kExchangeLockPoll);
     }
@@ -94,6 +109,25 @@ std::string DeviceLink::LastOpenFailureText() const {
 TransportError DeviceLink::LastError() const {
     std::lock_guard lock(mutex_);
     return lastError_;
+}
+
+bool DeviceLink::MeasuredElsewhere() const {
+    std::lock_guard lock(mutex_);
+    return measuredElsewhere_;
+}
+
+void DeviceLink::ClaimAnalysis() {
+    std::lock_guard lock(mutex_);
+    if (transport_) {
+        transport_->ClaimAnalysis();
+    }
+}
+
+void DeviceLink::EndAnalysis() {
+    std::lock_guard lock(mutex_);
+    if (transport_) {
+        transport_->ReleaseAnalysis();
+    }
 }
 
 DeviceLink::Attempt DeviceLink::Transfer(Direction direction, std::span<std::uint8_t> buffer) {

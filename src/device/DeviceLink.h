@@ -60,8 +60,10 @@ public:
 
     // One request and its answer as a unit: while it is held no other thread of this process
     // and no other program on the machine sends to the mouse, which keeps only one pending
-    // answer. A unit that another program keeps longer than kExchangeLockWait is not taken
-    // (Held() false, LastError() NotReady) and the command fails instead of waiting on.
+    // answer, and no other program's surface analysis runs. A unit that another program keeps
+    // longer than kExchangeLockWait, or whose analysis runs longer than kAnalysisLockWait, is
+    // not taken (Held() false, LastError() NotReady, MeasuredElsewhere() for the analysis) and
+    // the command fails instead of waiting on.
     class ExchangeUnit {
     public:
         explicit ExchangeUnit(DeviceLink& link);
@@ -79,6 +81,16 @@ public:
 
     // Why the last transfer attempt failed; None when it succeeded.
     TransportError LastError() const;
+    // The last ExchangeUnit was not taken because another program's surface analysis outlasted
+    // the wait: the mouse is measuring its surface.
+    bool MeasuredElsewhere() const;
+
+    // This program's surface analysis, from the start to the read of its result: while it runs
+    // every other program's commands wait (see ExchangeUnit). Taken within the start's
+    // ExchangeUnit, so no other program starts one meanwhile; given up after the read, when the
+    // analysis is abandoned, and with the link's transport, as by a program that dies.
+    void ClaimAnalysis();
+    void EndAnalysis();
 
     // The clock of every protocol pause, for the commands built on the link.
     Clock& GetClock() const { return clock_; }
@@ -108,6 +120,7 @@ private:
     std::string openNode_;
     std::string openReason_;
     TransportError lastError_ = TransportError::None;
+    bool measuredElsewhere_ = false;
 };
 
 } // namespace torvik

@@ -28,6 +28,10 @@ inline constexpr milliseconds kImagePagePause{60}; // after each 1024-byte page
 // longer has hung, and the command fails rather than hang with it.
 inline constexpr milliseconds kExchangeLockWait{5000};
 inline constexpr milliseconds kExchangeLockPoll{10};
+// How long a command waits for another program's surface analysis to be read: one of ten
+// seconds, started just before, with room to spare. An analysis held longer (a user who leaves
+// its result unconfirmed, a longer one asked for) fails the command instead.
+inline constexpr milliseconds kAnalysisLockWait{15000};
 
 // After a mouse is plugged in, before it is opened.
 inline constexpr milliseconds kArrivalPause{900};

@@ -54,6 +54,15 @@ public:
     // another process holds it now. Never blocks.
     virtual bool TryLockExchange() { return true; }
     virtual void UnlockExchange() {}
+
+    // From the start of a surface analysis to the read of its result the mouse measures, and a
+    // request of another program in between spoils the measurement. The machine-wide claim on
+    // the analysis: taken under the exchange claim once no other program's analysis runs, given
+    // up after the read or when the analysis is abandoned, and with the transport. Never block.
+    virtual void ClaimAnalysis() {}
+    virtual void ReleaseAnalysis() {}
+    // Whether another program's analysis runs now.
+    virtual bool AnalysisElsewhere() const { return false; }
 };
 
 // Why a search for the mouse gave no transport.

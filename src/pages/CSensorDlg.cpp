@@ -277,11 +277,15 @@ void CSensorDlg::AnalyzeSurface() {
     // The picture keeps the last level until a new one is read.
     const int previous = surface_->ImageIndex();
     gauge_->SetValue(0);
-    // From its start to its read the mouse measures; an Apply pressed meanwhile waits.
-    worker_.HoldApplies();
+    // From its start to its read the mouse measures: the window's other commands wait, and the
+    // link's claim keeps other programs' away.
+    worker_.HoldCommands();
     CPopDlg analysis(PopupKind::SurfaceAnalysisStart, this, &worker_);
     if (analysis.exec() != CPopDlg::kResultOk) {
-        worker_.ReleaseApplies();
+        // Given up: other programs need not wait for a read that never comes.
+        worker_.Run(
+            this, [](DeviceLink& link) { link.EndAnalysis(); }, [] {});
+        worker_.ReleaseCommands();
         return;
     }
     worker_.Run(
@@ -296,7 +300,7 @@ void CSensorDlg::AnalyzeSurface() {
                     open ? QString(kAnalysisNotRead) : OpenFailureMessage(link, kAnalysisNotRead)};
         },
         [this, previous](const std::pair<int, QString>& result) {
-            worker_.ReleaseApplies();
+            worker_.ReleaseCommands();
             ShowAnalysis(result.second.isEmpty() ? result.first : previous, result.second);
         });
 }

@@ -44,7 +44,7 @@ void DeviceWorker::Delivered(bool linkOpen) {
     }
 }
 
-void DeviceWorker::ReleaseApplies() {
+void DeviceWorker::ReleaseCommands() {
     if (holds_ > 0 && --holds_ == 0) {
         for (const std::function<void()>& listener : holdReleased_) {
             listener();
@@ -52,7 +52,7 @@ void DeviceWorker::ReleaseApplies() {
     }
 }
 
-void DeviceWorker::AddHoldReleasedListener(std::function<void()> listener) {
+void DeviceWorker::AddCommandsReleasedListener(std::function<void()> listener) {
     holdReleased_.push_back(std::move(listener));
 }
 

@@ -56,13 +56,14 @@ public:
     // (unplugged, or found gone by a transfer).
     void SetLinkLost(std::function<void()> linkLost) { linkLost_ = std::move(linkLost); }
 
-    // A surface analysis holds the Applies from its start until its result is read: the mouse
-    // is measuring, and a write would spoil the measurement. Applies queued meanwhile start when
-    // the last hold is released.
-    void HoldApplies() { ++holds_; }
-    void ReleaseApplies();
-    bool AppliesHeld() const { return holds_ > 0; }
-    void AddHoldReleasedListener(std::function<void()> listener);
+    // A surface analysis holds every other command of the window from its start until its
+    // result is read: the mouse is measuring, and a request would spoil the measurement. The
+    // poll skips its turns; Applies and profile selects wanted meanwhile go when the last hold is
+    // released, as the listeners see to.
+    void HoldCommands() { ++holds_; }
+    void ReleaseCommands();
+    bool CommandsHeld() const { return holds_ > 0; }
+    void AddCommandsReleasedListener(std::function<void()> listener);
 
     // Blocks until no job is queued or running, delivering each result (and whatever the
     // results queue in turn).
@@ -82,6 +83,10 @@ private:
     std::vector<std::function<void()>> holdReleased_;
     QThreadPool pool_;
 };
+
+// Another program's surface analysis held the mouse longer than a command waits for it.
+inline constexpr const char* kMeasuringElsewhere =
+    "The mouse is measuring its surface for another program.";
 
 // What to tell the user when the link could not open the mouse: what is wrong and what to do
 // when the mouse is there but refused or unfit, else notFound.

@@ -2,9 +2,11 @@
 // socket exactly as they do for a user.
 #include "Process.h"
 #include "TestFiles.h"
+#include "Watching.h"
 #include "profiles/ProfileFile.h"
 
 #include <fstream>
+#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -252,6 +254,85 @@ TEST_F(Simulator, SurfaceAnalysisPrintsTheQualityAndItsLevel) {
     const test::ProcessResult surface = Ctl({"surface", "--seconds", "0"});
     EXPECT_EQ(surface.exitCode, 0) << surface.err;
     EXPECT_EQ(surface.out, "quality 37 level 7\n");
+}
+
+// The commands that talk to the mouse, each one way.
+std::vector<std::vector<std::string>> MouseCommands(const std::string& profiles) {
+    return {{"info"},
+            {"active"},
+            {"select", "2"},
+            {"write", "1", profiles + "/Default2.profile"},
+            {"apply", profiles, "--select", "3"},
+            {"surface", "--seconds", "0"}};
+}
+
+// The analysis a torvikctl surface started, as it shows in the trace: the index of its start's
+// request, or -1 when none came in time.
+int WaitForAnalysisStart(const std::string& trace) {
+    return test::WaitForLine(trace, 0, {"set 0x60 cmd=0x05 sub=0x01"}, std::chrono::seconds(10));
+}
+
+TEST_F(Simulator, CommandsDuringAnotherProgramsSurfaceAnalysisWaitForItsRead) {
+    Start({"--surface", "37"});
+    const std::string profiles = WriteProfiles();
+    auto analysis = std::async(std::launch::async, [&] {
+        return Ctl({"surface", "--seconds", "2"});
+    });
+    const int start = WaitForAnalysisStart(trace);
+    ASSERT_GE(start, 0) << "the analysis did not start";
+
+    std::vector<std::future<test::ProcessResult>> commands;
+    for (const std::vector<std::string>& args : MouseCommands(profiles)) {
+        commands.push_back(std::async(std::launch::async, [&, args] { return Ctl(args); }));
+    }
+    const test::ProcessResult measured = analysis.get();
+    EXPECT_EQ(measured.exitCode, 0) << measured.err;
+    EXPECT_EQ(measured.out, "quality 37 level 7\n");
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const test::ProcessResult result = commands[i].get();
+        EXPECT_EQ(result.exitCode, 0) << MouseCommands(profiles)[i][0] << ": " << result.err;
+    }
+
+    // Nothing came between the analysis' start (and its answer) and its read.
+    const std::vector<TraceLine> lines = ReadTrace(trace);
+    ASSERT_GT(lines.size(), static_cast<std::size_t>(start + 2));
+    const TraceLine& read = lines[start + 2];
+    EXPECT_EQ(read.direction + read.reportId + read.Field("cmd") + read.Field("sub"),
+              "set0x600x050x02")
+        << test::Tail(trace, static_cast<std::size_t>(start));
+    // Then each command's requests with their answers: 2 for info, active and select, 4 for the
+    // write and the second analysis, 22 for the apply.
+    EXPECT_EQ(lines.size(), 4u + 2 + 2 + 2 + 4 + 22 + 4);
+}
+
+TEST_F(Simulator, AnAnalysisHeldLongerThanCommandsWaitIsToldAndOneWhoseProgramDiedHoldsNothing) {
+    Start();
+    const std::string profiles = WriteProfiles();
+    test::BackgroundProcess analysis(TORVIKCTL,
+                                     {"--device=sim:" + socket, "surface", "--seconds", "600"});
+    ASSERT_GE(WaitForAnalysisStart(trace), 0) << "the analysis did not start";
+    const std::size_t before = ReadTrace(trace).size();
+
+    std::vector<std::future<test::ProcessResult>> commands;
+    for (const std::vector<std::string>& args : MouseCommands(profiles)) {
+        commands.push_back(std::async(std::launch::async, [&, args] { return Ctl(args); }));
+    }
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(MouseCommands(profiles)[i][0]);
+        const test::ProcessResult result = commands[i].get();
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "torvikctl: the mouse is measuring its surface for another program; "
+                              "try again once that analysis is done\n");
+        EXPECT_GE(result.elapsed, std::chrono::seconds(15)) << "waited for the analysis first";
+        EXPECT_LT(result.elapsed, std::chrono::seconds(25)) << "and only once";
+    }
+    EXPECT_EQ(ReadTrace(trace).size(), before) << "nothing reached the measuring mouse";
+
+    // A program killed in the middle of its analysis leaves no claim behind.
+    analysis.Stop(SIGKILL);
+    const test::ProcessResult info = Ctl({"info"});
+    EXPECT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_LT(info.elapsed, std::chrono::seconds(5));
 }
 
 } // namespace

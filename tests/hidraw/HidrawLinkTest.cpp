@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace torvik::test {
@@ -208,6 +209,47 @@ TEST_F(HidrawLinkTest, AnotherProgramsExchangeIsNotInterleaved) {
     std::uint16_t version = 0;
     EXPECT_EQ(ReadDeviceInfo(other, version), CommandStatus::Done);
     EXPECT_EQ(version, VirtualMouse::kDefaultFirmwareVersion);
+}
+
+TEST_F(HidrawLinkTest, AnotherProgramsAnalysisHoldsEveryCommandUntilItEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(DeviceLink& measuring)> end;
+    };
+    const Case cases[] = {
+        {"read",
+         [](DeviceLink& measuring) {
+             std::uint8_t quality = 0;
+             EXPECT_EQ(ReadSurfaceAnalysis(measuring, quality), CommandStatus::Done);
+         }},
+        {"abandoned",
+         [](DeviceLink& measuring) {
+             measuring.EndAnalysis();
+         }},
+        {"its program died",
+         [](DeviceLink& measuring) {
+             measuring.CloseDevice();
+         }},
+    };
+    HidrawBackend otherBackend(node.NodePath());
+    FakeClock otherClock;
+    DeviceLink other(otherBackend, otherClock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(link->EnsureOpen());
+        ASSERT_TRUE(other.EnsureOpen());
+        ASSERT_EQ(StartSurfaceAnalysis(*link), CommandStatus::Done);
+        TakeTransfers();
+        std::uint16_t version = 0;
+        EXPECT_EQ(ReadDeviceInfo(other, version), CommandStatus::Failed);
+        EXPECT_TRUE(other.MeasuredElsewhere());
+        EXPECT_TRUE(TakeTransfers().empty()) << "nothing sent while the mouse measures";
+        EXPECT_EQ(ReadDeviceInfo(*link, version), CommandStatus::Done)
+            << "the measuring program's own commands are its own business";
+        c.end(*link);
+        EXPECT_EQ(ReadDeviceInfo(other, version), CommandStatus::Done);
+        EXPECT_FALSE(other.MeasuredElsewhere());
+    }
 }
 
 TEST(HidrawNodeOpenTest, TheNodeIsCheckedAsTheMouse) {

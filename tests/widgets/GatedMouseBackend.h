@@ -1,7 +1,8 @@
 #pragma once
 // A virtual mouse whose transfers wait at a gate until the test opens it: a mouse that stops
 // answering, for proving that the window goes on while the device thread waits. Also counts
-// the opens and can refuse them as a node without permission would be refused.
+// the opens and can refuse them as a node without permission would be refused, keeps the
+// analysis claim, and plays another program whose surface analysis holds the mouse.
 
 #include "device/HidTransport.h"
 #include "sim/VirtualMouseBackend.h"
@@ -46,10 +47,18 @@ private:
     int waiting_ = 0;
 };
 
+// The claims on the surface analysis: this program's own, and another program's that outlasts
+// every wait while elsewhere is set (looks counts how often a command looked for it meanwhile).
+struct AnalysisClaims {
+    std::atomic<bool> own{false};
+    std::atomic<bool> elsewhere{false};
+    std::atomic<int> looks{0};
+};
+
 class GatedTransport : public HidTransport {
 public:
-    GatedTransport(std::unique_ptr<HidTransport> inner, Gate& gate)
-        : inner_(std::move(inner)), gate_(gate) {}
+    GatedTransport(std::unique_ptr<HidTransport> inner, Gate& gate, AnalysisClaims& analysis)
+        : inner_(std::move(inner)), gate_(gate), analysis_(analysis) {}
     bool SetFeature(std::span<const std::uint8_t> report) override {
         gate_.Pass();
         return inner_->SetFeature(report);
@@ -59,10 +68,19 @@ public:
         return inner_->GetFeature(report);
     }
     TransportError LastError() const override { return inner_->LastError(); }
+    void ClaimAnalysis() override { analysis_.own = true; }
+    void ReleaseAnalysis() override { analysis_.own = false; }
+    bool AnalysisElsewhere() const override {
+        if (analysis_.elsewhere) {
+            ++analysis_.looks;
+        }
+        return analysis_.elsewhere;
+    }
 
 private:
     std::unique_ptr<HidTransport> inner_;
     Gate& gate_;
+    AnalysisClaims& analysis_;
 };
 
 class GatedMouseBackend : public DeviceBackend {
@@ -81,7 +99,8 @@ public:
         }
         OpenResult result = inner_.Open();
         if (result.transport) {
-            result.transport = std::make_unique<GatedTransport>(std::move(result.transport), gate);
+            result.transport =
+                std::make_unique<GatedTransport>(std::move(result.transport), gate, analysis);
         }
         return result;
     }
@@ -89,6 +108,7 @@ public:
     Gate gate;
     std::atomic<int> opens{0};
     std::atomic<bool> refuse{false};
+    AnalysisClaims analysis;
 
 private:
     VirtualMouseBackend inner_;

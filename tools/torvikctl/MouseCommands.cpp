@@ -67,8 +67,15 @@ private:
     std::unique_ptr<torvik::DeviceLink> link_;
 };
 
+// Another program's surface analysis held the mouse longer than a command waits for it.
+constexpr const char* kMeasuringText =
+    "the mouse is measuring its surface for another program; try again once that analysis is done";
+
 void Require(std::uint8_t status, const std::string& what, const torvik::DeviceLink& link) {
     if (status != Done) {
+        if (link.MeasuredElsewhere()) {
+            throw CommandError(kMeasuringText);
+        }
         const torvik::TransportError error = link.LastError();
         throw CommandError("communication with the mouse failed while " + what +
                            (error == torvik::TransportError::None
@@ -221,6 +228,10 @@ int ApplyCommand(const std::vector<std::string>& rawArgs,
                       << "\n";
             continue;
         }
+        if (mouse.Link().MeasuredElsewhere()) {
+            // Each further page would wait as long again.
+            throw CommandError(kMeasuringText);
+        }
         allWritten = false;
         std::cerr << "torvikctl: slot " << int(profile.slot) << " not written: "
                   << (status == Rejected ? RejectedMessage(profile)
@@ -241,7 +252,8 @@ int SurfaceCommand(const std::vector<std::string>& rawArgs,
     if (ShowHelp(args,
                  "usage: torvikctl surface [--seconds N] [--device D]\n\n"
                  "Lets the mouse analyse the surface it lies on for N seconds (default 10), then\n"
-                 "prints the raw quality number and its level 0..10.\n\n")) {
+                 "prints the raw quality number and its level 0..10. Other programs' commands\n"
+                 "wait meanwhile.\n\n")) {
         std::cout << kDeviceOptionHelp;
         return kExitOk;
     }

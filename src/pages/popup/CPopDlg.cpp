@@ -209,8 +209,9 @@ void CPopDlg::StartSurfaceAnalysis() {
         [](DeviceLink& link) {
             // Opened afresh whatever the link believes: the mouse may have gone since.
             if (link.OpenDevice()) {
-                torvik::StartSurfaceAnalysis(link);
-                return QString();
+                const bool refused = torvik::StartSurfaceAnalysis(link) != CommandStatus::Done &&
+                                     link.MeasuredElsewhere();
+                return refused ? QString(kMeasuringElsewhere) : QString();
             }
             link.CloseDevice();
             return OpenFailureMessage(link, kMouseNotFound);

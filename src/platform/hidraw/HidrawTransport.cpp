@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <linux/hidraw.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
@@ -169,19 +168,6 @@ std::size_t HidrawTransport::GetFeature(std::span<std::uint8_t> report) {
         std::min({static_cast<std::size_t>(result), buffer.size(), report.size()});
     std::copy_n(buffer.begin(), answered, report.begin());
     return answered;
-}
-
-bool HidrawTransport::TryLockExchange() {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-        return true;
-    }
-    // Only another holder means "not now"; a node that cannot be locked at all is used without
-    // the claim rather than never.
-    return errno != EWOULDBLOCK && errno != EINTR;
-}
-
-void HidrawTransport::UnlockExchange() {
-    ::flock(fd_, LOCK_UN);
 }
 
 } // namespace torvik

@@ -2,6 +2,7 @@
 
 #include "device/HidTransport.h"
 #include "device/Reports.h"
+#include "platform/MouseClaims.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +57,8 @@ std::optional<FeatureLengths> MouseFeatureLengths(std::span<const std::uint8_t> 
 //
 // Reports go out with the length the mouse declares: a request is cut or padded with zeros to
 // it, and an answer is read at that length and handed back as far as the caller's buffer
-// reaches. The exchange claim is an advisory lock (flock) on the node, which every program of
-// ours that opens the same node honours.
+// reaches. The exchange and analysis claims are advisory locks on the node (MouseClaims), which
+// every program of ours that opens the same node honours.
 class HidrawTransport : public HidTransport {
 public:
     // Takes ownership of `fd`, an open hidraw node; `node` names it in messages.
@@ -69,8 +70,11 @@ public:
     bool SetFeature(std::span<const std::uint8_t> report) override;
     std::size_t GetFeature(std::span<std::uint8_t> report) override;
     TransportError LastError() const override { return lastError_; }
-    bool TryLockExchange() override;
-    void UnlockExchange() override;
+    bool TryLockExchange() override { return claims_.TryLockExchange(); }
+    void UnlockExchange() override { claims_.UnlockExchange(); }
+    void ClaimAnalysis() override { claims_.ClaimAnalysis(); }
+    void ReleaseAnalysis() override { claims_.ReleaseAnalysis(); }
+    bool AnalysisElsewhere() const override { return claims_.AnalysisElsewhere(); }
 
     const std::string& Node() const { return node_; }
 
@@ -83,6 +87,7 @@ private:
                                              std::vector<std::uint8_t>& storage);
 
     int fd_;
+    MouseClaims claims_{fd_};
     std::string node_;
     FeatureLengths lengths_;
     TransportError lastError_ = TransportError::None;

@@ -1,9 +1,7 @@
 #include "platform/simlink/SimTransport.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace torvik {
@@ -27,17 +25,6 @@ SimTransport::SimTransport(std::unique_ptr<SimConnection> connection, const std:
 SimTransport::~SimTransport() {
     if (lockFd_ >= 0) {
         ::close(lockFd_);
-    }
-}
-
-bool SimTransport::TryLockExchange() {
-    return lockFd_ < 0 || ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0 ||
-           (errno != EWOULDBLOCK && errno != EINTR);
-}
-
-void SimTransport::UnlockExchange() {
-    if (lockFd_ >= 0) {
-        ::flock(lockFd_, LOCK_UN);
     }
 }
 

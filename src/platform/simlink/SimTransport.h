@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/HidTransport.h"
+#include "platform/MouseClaims.h"
 #include "platform/simlink/SimConnection.h"
 
 #include <memory>
@@ -22,10 +23,13 @@ public:
     bool SetFeature(std::span<const std::uint8_t> report) override;
     std::size_t GetFeature(std::span<std::uint8_t> report) override;
     TransportError LastError() const override { return lastError_; }
-    // The claim is a lock on "<socket>.lock" beside the simulator's socket, which every program
-    // of ours that talks to the same simulator honours.
-    bool TryLockExchange() override;
-    void UnlockExchange() override;
+    // The claims are locks on "<socket>.lock" beside the simulator's socket (MouseClaims), which
+    // every program of ours that talks to the same simulator honours.
+    bool TryLockExchange() override { return claims_.TryLockExchange(); }
+    void UnlockExchange() override { claims_.UnlockExchange(); }
+    void ClaimAnalysis() override { claims_.ClaimAnalysis(); }
+    void ReleaseAnalysis() override { claims_.ReleaseAnalysis(); }
+    bool AnalysisElsewhere() const override { return claims_.AnalysisElsewhere(); }
 
 private:
     // The reply to a transfer request; nullopt, with the connection closed, when none came.
@@ -35,6 +39,7 @@ private:
 
     std::unique_ptr<SimConnection> connection_;
     int lockFd_ = -1; // -1 when the lock file cannot be made: exchanges go unclaimed
+    MouseClaims claims_{lockFd_};
     TransportError lastError_ = TransportError::None;
 };
 

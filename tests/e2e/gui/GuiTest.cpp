@@ -4,6 +4,7 @@
 #include "profiles/Profile.h"
 
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
 
 using namespace torvik;
@@ -148,6 +149,37 @@ TEST_F(TorvikGui, ApplyWithoutTheMouseWarnsAndWritesAgainOnceItIsBack) {
     EXPECT_EQ(PagesWritten(ReadLines(trace), before, answer), AllPagesInOrder());
     // The Apply reports when its worker ends, right after the select answer.
     EXPECT_FALSE(x->WaitForWindow(kMessageBox, 1s)) << "a message after a good Apply";
+}
+
+TEST_F(TorvikGui, AnotherProgramsSurfaceAnalysisHoldsThePollAndApplyUntilItsRead) {
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
+    const std::size_t before = ReadLines(trace).size();
+    // Longer than two poll periods: the window, in front, would poll twice meanwhile.
+    auto analysis = std::async(std::launch::async, [&] {
+        return RunProcess(TORVIKCTL, {"--device=sim:" + socket, "surface", "--seconds", "5"});
+    });
+    const int start = WaitForLine(trace, before, {" set 0x60 cmd=0x05 sub=0x01 "}, 10s);
+    ASSERT_GE(start, 0) << "the analysis did not start; trace:\n" << Tail(trace, before);
+    ClickInWindow(kApplyButtonRect);
+
+    const ProcessResult measured = analysis.get();
+    EXPECT_EQ(measured.exitCode, 0) << measured.err;
+    const int applied = WaitForSelectAnswer(static_cast<std::size_t>(start));
+    ASSERT_GE(applied, 0) << "the Apply did not go once the analysis was read; trace:\n"
+                          << Tail(trace, static_cast<std::size_t>(start));
+    const std::vector<std::string> lines = ReadLines(trace);
+    ASSERT_GT(lines.size(), static_cast<std::size_t>(start + 2));
+    EXPECT_TRUE(Contains(lines[start + 2], " set 0x60 cmd=0x05 sub=0x02 "))
+        << "nothing between the analysis' start and its read; trace:\n"
+        << Tail(trace, static_cast<std::size_t>(start));
+    EXPECT_EQ(
+        PagesWritten(lines, static_cast<std::size_t>(start), static_cast<std::size_t>(applied)),
+        AllPagesInOrder());
+    // And the poll goes on.
+    EXPECT_GE(
+        WaitForLine(trace, static_cast<std::size_t>(applied), {" set 0x60 cmd=0x03 "}, kPollWait),
+        0);
+    EXPECT_FALSE(x->WaitForWindow(kMessageBox, 1s)) << "a message though nothing failed";
 }
 
 TEST_F(TorvikGui, TrayIconShowsTheWindowAndItsMenuExitEndsTheProgram) {

@@ -167,6 +167,51 @@ TEST_F(DeviceCommandsTest, EachExchangeIsOneUnit) {
     EXPECT_TRUE(device.calls.empty());
 }
 
+TEST_F(DeviceCommandsTest, TheAnalysisIsClaimedFromBeforeItsStartUntilItsRead) {
+    Restart({Ok(), Ok(), Ok(), Answer(CommandReport::StatusDone, {40})});
+    ASSERT_EQ(StartSurfaceAnalysis(link), CommandStatus::Done);
+    ASSERT_EQ(device.calls.size(), 2u);
+    EXPECT_TRUE(device.calls[0].analysisClaimed) << "claimed before the request goes";
+    EXPECT_TRUE(device.analysisClaimed) << "held after the start";
+    std::uint8_t value = 0;
+    ASSERT_EQ(ReadSurfaceAnalysis(link, value), CommandStatus::Done);
+    EXPECT_EQ(value, 40);
+    EXPECT_FALSE(device.analysisClaimed) << "given up after the read";
+
+    // A start that does not go through claims nothing; a read that fails still ends the claim.
+    Restart({Fail(TransportError::AccessDenied)});
+    EXPECT_EQ(StartSurfaceAnalysis(link), CommandStatus::Failed);
+    EXPECT_FALSE(device.analysisClaimed);
+    Restart({Ok(), Ok(), Fail(TransportError::AccessDenied)});
+    ASSERT_EQ(StartSurfaceAnalysis(link), CommandStatus::Done);
+    EXPECT_EQ(ReadSurfaceAnalysis(link, value), CommandStatus::Failed);
+    EXPECT_FALSE(device.analysisClaimed);
+
+    // Abandoned between the two.
+    Restart({Ok(), Ok()});
+    ASSERT_EQ(StartSurfaceAnalysis(link), CommandStatus::Done);
+    link.EndAnalysis();
+    EXPECT_FALSE(device.analysisClaimed);
+}
+
+TEST_F(DeviceCommandsTest, AnotherProgramsAnalysisHoldsEveryCommandBack) {
+    for (const CommandCase& c : kCommands) {
+        SCOPED_TRACE(c.name);
+        Restart({});
+        device.analysesElsewhere = 1'000'000;
+        int out = kUntouched;
+        EXPECT_EQ(c.run(link, out), CommandStatus::Failed);
+        EXPECT_TRUE(device.calls.empty()) << "nothing is sent while the mouse measures";
+        EXPECT_TRUE(link.MeasuredElsewhere());
+        EXPECT_FALSE(device.analysisClaimed);
+    }
+    Restart({});
+    device.analysesElsewhere = 1'000'000;
+    EXPECT_EQ(WriteProfileImage(link, Profile{}, 0), CommandStatus::Failed);
+    EXPECT_TRUE(device.calls.empty());
+    EXPECT_TRUE(link.MeasuredElsewhere());
+}
+
 TEST_F(DeviceCommandsTest, ActiveSlotOutOfRange) {
     struct Case {
         std::uint8_t answered;

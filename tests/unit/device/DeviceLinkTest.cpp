@@ -313,6 +313,52 @@ TEST_F(DeviceLinkTest, ExchangeUnitWaitsForAnotherProgram) {
     EXPECT_EQ(device.locked, 0);
 }
 
+TEST_F(DeviceLinkTest, ExchangeUnitWaitsForAnotherProgramsAnalysisWithItsOwnBound) {
+    struct Case {
+        const char* name;
+        int lockRefusals;
+        int analysesElsewhere;
+        bool held;
+        milliseconds waited;
+    };
+    // Each look takes 10 ms; an exchange is waited for 5 s, an analysis 15 s, each on its own.
+    const Case cases[] = {
+        {"analysis read meanwhile", 0, 3, true, milliseconds{30}},
+        {"exchange, then an analysis", 499, 1499, true, milliseconds{19980}},
+        {"analysis outlasts the wait", 0, 1'000'000, false, milliseconds{15000}},
+        {"exchange outlasts the wait", 1'000'000, 0, false, milliseconds{5000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.now = milliseconds{0};
+        device.lockRefusals = c.lockRefusals;
+        device.analysesElsewhere = c.analysesElsewhere;
+        {
+            const DeviceLink::ExchangeUnit unit(link);
+            EXPECT_EQ(unit.Held(), c.held);
+            EXPECT_EQ(clock.now, c.waited);
+            EXPECT_EQ(device.locked, c.held ? 1 : 0)
+                << "the exchange claim is given back while another program measures";
+            EXPECT_EQ(link.MeasuredElsewhere(), !c.held && c.analysesElsewhere > 0);
+            if (!c.held) {
+                EXPECT_EQ(link.LastError(), TransportError::NotReady);
+            }
+        }
+        EXPECT_EQ(device.locked, 0);
+    }
+    // The next unit that is taken clears what the refused one found.
+    device.lockRefusals = 0;
+    device.analysesElsewhere = 1'000'000;
+    {
+        const DeviceLink::ExchangeUnit refused(link);
+        ASSERT_TRUE(link.MeasuredElsewhere());
+    }
+    device.analysesElsewhere = 0;
+    const DeviceLink::ExchangeUnit unit(link);
+    EXPECT_TRUE(unit.Held());
+    EXPECT_FALSE(link.MeasuredElsewhere());
+}
+
 TEST_F(DeviceLinkTest, ExchangeUnitOfAClosedOrDroppedLink) {
     {
         const DeviceLink::ExchangeUnit unit(link);

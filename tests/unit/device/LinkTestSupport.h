@@ -66,6 +66,7 @@ public:
     struct Call {
         bool get = false;
         std::vector<std::uint8_t> received;
+        bool analysisClaimed = false; // this program held the analysis claim meanwhile
     };
 
     void Script(std::vector<Outcome> outcomes) {
@@ -74,7 +75,7 @@ public:
 
     // A Set gives 1 when it went through; a Get the bytes answered; 0 on failure.
     std::size_t Transfer(bool get, std::span<std::uint8_t> buffer, TransportError& error) {
-        calls.push_back({get, {buffer.begin(), buffer.end()}});
+        calls.push_back({get, {buffer.begin(), buffer.end()}, analysisClaimed});
         if (script_.empty()) {
             ADD_FAILURE() << "unscripted transfer " << calls.size();
             error = TransportError::Other;
@@ -104,6 +105,9 @@ public:
     int openTransports = 0;
     int lockRefusals = 0; // exchange claims refused before one is granted
     int locked = 0;       // exchange claims held
+    // Looks that find another program's analysis running, before one finds none.
+    int analysesElsewhere = 0;
+    bool analysisClaimed = false;
 
 private:
     std::deque<Outcome> script_;
@@ -133,6 +137,15 @@ public:
         return true;
     }
     void UnlockExchange() override { --device_.locked; }
+    void ClaimAnalysis() override { device_.analysisClaimed = true; }
+    void ReleaseAnalysis() override { device_.analysisClaimed = false; }
+    bool AnalysisElsewhere() const override {
+        if (device_.analysesElsewhere > 0) {
+            --device_.analysesElsewhere;
+            return true;
+        }
+        return false;
+    }
 
 private:
     ScriptedDevice& device_;

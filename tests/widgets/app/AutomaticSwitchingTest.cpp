@@ -4,7 +4,11 @@
 #include "MainWindowFixture.h"
 #include "device/DeviceCommands.h"
 #include "device/Reports.h"
+#include "pages/CSensorDlg.h"
+#include "pages/popup/CPopDlg.h"
+#include "popup/PopupTestSupport.h"
 #include "profiles/PointerSettings.h"
+#include "skin/ControlMessages.h"
 #include "skin/buttons/CVixButton.h"
 #include "switching/SwitchingRulesFile.h"
 
@@ -30,10 +34,9 @@ protected:
     AutomaticSwitchingTest() {
         mouse.SetTraceListener([this](const TraceRecord& record) {
             if (record.direction == TraceRecord::Direction::Set &&
-                record.reportId == CommandReport::Id &&
-                record.command == CommandCode::SelectProfile) {
-                const std::lock_guard lock(selectsMutex_);
-                selects_.push_back(record.slot);
+                record.reportId == CommandReport::Id) {
+                const std::lock_guard lock(requestsMutex_);
+                requests_.push_back(record);
             }
         });
     }
@@ -60,8 +63,31 @@ protected:
 
     // The slots the mouse was told to select, in order.
     std::vector<int> Selects() {
-        const std::lock_guard lock(selectsMutex_);
-        return {selects_.begin(), selects_.end()};
+        std::vector<int> selected;
+        for (const std::string& request : Requests()) {
+            if (request.starts_with("select ")) {
+                selected.push_back(std::stoi(request.substr(7)));
+            }
+        }
+        return selected;
+    }
+    // The commands the mouse was sent, in order: "select SLOT", "analysis start", "analysis
+    // read", or the command's code.
+    std::vector<std::string> Requests() {
+        const std::lock_guard lock(requestsMutex_);
+        std::vector<std::string> requests;
+        for (const TraceRecord& record : requests_) {
+            if (record.command == CommandCode::SelectProfile) {
+                requests.push_back("select " + std::to_string(record.slot));
+            } else if (record.command == CommandCode::SurfaceAnalysis) {
+                requests.push_back(record.subCommand == CommandCode::SurfaceAnalysisStart
+                                       ? "analysis start"
+                                       : "analysis read");
+            } else {
+                requests.push_back(std::to_string(record.command));
+            }
+        }
+        return requests;
     }
     bool WaitForSelects(const std::vector<int>& expected) {
         return WaitFor([&] { return Selects().size() >= expected.size(); }) &&
@@ -77,8 +103,8 @@ protected:
     ScriptedWatcher* desktop = nullptr;
 
 private:
-    std::mutex selectsMutex_;
-    std::vector<int> selects_;
+    std::mutex requestsMutex_;
+    std::vector<TraceRecord> requests_;
 };
 
 TEST_F(AutomaticSwitchingTest, SelectsTheBoundProfilesSlotAndTheWindowFollows) {
@@ -183,6 +209,62 @@ TEST_F(AutomaticSwitchingTest, ASwitchDuringAnApplyGoesAfterTheApplysOwnSelect) 
     EXPECT_TRUE(WaitForSelects({0, 2}));
     EXPECT_TRUE(WaitFor([&] { return main.CurrentProfileIndex() == 2; }));
     EXPECT_EQ(mouse.GetMemory().activeSlot, 2);
+}
+
+TEST_F(AutomaticSwitchingTest,
+       SelectsWantedDuringTheWindowsOwnAnalysisWaitForItsReadAndTheLastGoes) {
+    realPages = true;
+    TestMainWindow& main = OpenWith({{"game", 3}});
+    main.ShowPage(CRavoDlg::SensorPage);
+    CPopDlg::SetCountdownTiming(std::chrono::milliseconds(20), std::chrono::milliseconds(10));
+    // The game comes to the front while the mouse measures; then, with the result shown and not
+    // yet confirmed, the switching dialog binds it to profile 5 instead.
+    bool confirmed = false;
+    bool fronted = false;
+    bool rebound = false;
+    PopupDriver driver([&](CPopDlg& top) {
+        if (top.Kind() == PopupKind::SurfaceAnalysisStart && !std::exchange(confirmed, true)) {
+            PopupDriver::Later([&top] { SendCommand(&top, CPopDlg::kOkId); });
+        } else if (top.Kind() == PopupKind::SurfaceAnalysisCountdown &&
+                   !std::exchange(fronted, true)) {
+            desktop->Front("game");
+        } else if (top.Kind() == PopupKind::SurfaceAnalysisDone) {
+            if (!rebound && main.Switching().HeadingProfile() == 3) {
+                rebound = true;
+                SwitchingRules rules = main.Switching().Rules();
+                ASSERT_TRUE(rules.Add({"game", 5}));
+                ASSERT_TRUE(SaveSwitchingRules(SwitchingRulesPath(), rules));
+            } else if (rebound && main.Switching().HeadingProfile() == 5) {
+                top.done(CPopDlg::kResultOk);
+            }
+        }
+    });
+    SendCommand(main.Pages().PageAt(CRavoDlg::SensorPage), CSensorDlg::kAnalyzeId);
+    CPopDlg::SetCountdownTiming(std::chrono::milliseconds(1000), std::chrono::milliseconds(500));
+    ASSERT_TRUE(rebound);
+
+    EXPECT_TRUE(WaitForSelects({4})) << "only the profile wanted last, after the read";
+    const std::vector<std::string> requests = Requests();
+    const auto start = std::ranges::find(requests, "analysis start");
+    const auto read = std::ranges::find(requests, "analysis read");
+    const auto select = std::ranges::find(requests, "select 4");
+    ASSERT_NE(select, requests.end());
+    EXPECT_TRUE(start < read && read < select)
+        << testing::PrintToString(requests) << ": nothing between the start and the read";
+    EXPECT_TRUE(WaitFor([&] { return main.CurrentProfileIndex() == 4; }));
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(AutomaticSwitchingTest, ASelectThatAnotherProgramsAnalysisOutlastsIsToldAndTheWindowStays) {
+    TestMainWindow& main = OpenWith({{"game", 3}});
+    const std::size_t before = Requests().size(); // the version read at the start
+    backend.analysis.elsewhere = true;
+    desktop->Front("game");
+    ASSERT_TRUE(WaitFor([&] { return !warnings.empty(); }));
+    EXPECT_EQ(warnings, std::vector<std::string>{"The mouse is measuring its surface for another "
+                                                 "program. It was not switched to profile 3."});
+    EXPECT_EQ(Requests().size(), before) << "nothing reached the measuring mouse";
+    EXPECT_EQ(main.CurrentProfileIndex(), 0);
 }
 
 TEST_F(AutomaticSwitchingTest, TellsWhyItCannotFollowTheFrontWindowAndListsOpenApplications) {

@@ -4,10 +4,13 @@
 #include "app/dialogs/CFwOutOfDate.h"
 #include "device/ConfigImage.h"
 #include "device/DeviceCommands.h"
+#include "device/DeviceTiming.h"
 #include "device/Reports.h"
 #include "pages/CSensorDlg.h"
 #include "pages/CSupportDlg.h"
+#include "pages/DeviceWorker.h"
 #include "pages/popup/CPopDlg.h"
+#include "popup/PopupTestSupport.h"
 #include "profiles/Folders.h"
 #include "skin/ControlMessages.h"
 
@@ -228,6 +231,69 @@ TEST_F(DeviceThreadTest, AnApplyPressedDuringAnAnalysisStartsAfterItsRead) {
     ASSERT_NE(firstPage, trace.end()) << "the Apply ran";
     EXPECT_LT(read - trace.begin(), firstPage - trace.begin());
     EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(DeviceThreadTest, AnotherProgramsAnalysisThatOutlastsTheWaitSendsNothingAndIsTold) {
+    struct Case {
+        const char* name;
+        std::function<void(TestMainWindow& main)> act;
+        std::string told; // empty: nothing to tell
+    };
+    const Case cases[] = {
+        {"poll", [](TestMainWindow& main) { main.Follower().PollActiveProfile(); }, ""},
+        {"Apply", [](TestMainWindow& main) { main.StartApply(); },
+         std::string(kMeasuringElsewhere) + " The profiles were saved; Apply again once that "
+                                            "analysis is done to write them into it."},
+        {"analysis",
+         [this](TestMainWindow& main) {
+             // The first pop-up stays with the message, and the user gives up.
+             bool confirmed = false;
+             PopupDriver driver([&](CPopDlg& top) {
+                 if (!std::exchange(confirmed, true)) {
+                     PopupDriver::Later([&top] { SendCommand(&top, CPopDlg::kOkId); });
+                 } else if (!warnings.empty()) {
+                     top.done(CPopDlg::kResultCancel);
+                 }
+             });
+             SendCommand(main.Pages().PageAt(CRavoDlg::SensorPage), CSensorDlg::kAnalyzeId);
+         },
+         kMeasuringElsewhere},
+    };
+    // One command waited out: a look every poll step until the wait is over.
+    const int oneWait = DeviceTiming::kAnalysisLockWait / DeviceTiming::kExchangeLockPoll + 1;
+    realPages = true;
+    TestMainWindow& main = Open();
+    main.ShowPage(CRavoDlg::SensorPage);
+    Record();
+    backend.analysis.elsewhere = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        backend.analysis.looks = 0;
+        c.act(main);
+        FinishDeviceJobs();
+        EXPECT_EQ(warnings,
+                  c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
+        EXPECT_EQ(backend.analysis.looks, oneWait)
+            << "one command waits; the rest of the job gives up with it";
+        const std::lock_guard lock(traceMutex);
+        EXPECT_TRUE(trace.empty()) << "nothing reached the measuring mouse";
+    }
+    EXPECT_TRUE(std::filesystem::exists(ProfileFolder() + "/Default1.profile")) << "files first";
+
+    // Once that analysis is read, the window's commands go again.
+    backend.analysis.elsewhere = false;
+    main.StartApply();
+    FinishDeviceJobs();
+    EXPECT_EQ(warnings.size(), 1u) << "only the analysis' message from before";
+    window.reset();
+    mouse.SetTraceListener(nullptr);
+    EXPECT_EQ(std::ranges::count_if(trace,
+                                    [](const TraceRecord& r) {
+                                        return r.direction == TraceRecord::Direction::Set &&
+                                               r.reportId == UploadReportLayout::Id;
+                                    }),
+              10);
 }
 
 } // namespace

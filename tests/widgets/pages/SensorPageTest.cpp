@@ -364,11 +364,14 @@ TEST_F(SensorPage, ACancelledCountdownReadsNothingAndLeavesTheGaugeAtZero) {
     profile.surfaceQuality = 6;
     page->LoadProfile(profile);
     mouse.SetSurfaceQuality(40);
-    Analyze(true);
+    bool claimed = false;
+    Analyze(true, [&] { claimed = backend.analysis.own; });
     EXPECT_EQ(Gauge(), 0);
     EXPECT_EQ(Picture(), 6) << "the picture keeps the last level";
     EXPECT_FALSE(ReadSent());
     EXPECT_EQ(Stored().surfaceQuality, 0);
+    EXPECT_TRUE(claimed) << "the mouse was held for the analysis";
+    EXPECT_FALSE(backend.analysis.own) << "given up: other programs need not wait for it";
 }
 
 // The mouse unplugged, or refused when opened again, during the countdown.
@@ -420,11 +423,11 @@ TEST_F(SensorPage, AStalledReadLeavesThePageRunningAndShowsTheLevelWhenItComes) 
     SendCommand(page.get(), CSensorDlg::kAnalyzeId);
     ASSERT_TRUE(QTest::qWaitFor([&] { return backend.gate.Holding(); }, 10000));
     EXPECT_EQ(Gauge(), 0);
-    EXPECT_TRUE(worker.AppliesHeld()) << "no Apply until the read";
+    EXPECT_TRUE(worker.CommandsHeld()) << "no Apply until the read";
     backend.gate.Open();
     worker.WaitForAll();
     EXPECT_EQ(Gauge(), 10);
-    EXPECT_FALSE(worker.AppliesHeld());
+    EXPECT_FALSE(worker.CommandsHeld());
     EXPECT_TRUE(warnings.empty());
 }
 

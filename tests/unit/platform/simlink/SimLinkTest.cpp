@@ -162,6 +162,29 @@ TEST_F(SimLinkTest, OneExchangeAtATimeAcrossConnections) {
     second->UnlockExchange();
 }
 
+TEST_F(SimLinkTest, AnAnalysisIsSeenByOtherConnectionsUntilReleasedOrClosed) {
+    std::unique_ptr<HidTransport> first = OpenTransport();
+    const std::unique_ptr<HidTransport> second = OpenTransport();
+    ASSERT_TRUE(first && second);
+    first->ClaimAnalysis();
+    EXPECT_TRUE(second->AnalysisElsewhere());
+    EXPECT_FALSE(first->AnalysisElsewhere()) << "its own analysis is not another's";
+    // The exchange claim is apart: the measuring program still reads its result.
+    ASSERT_TRUE(second->TryLockExchange());
+    EXPECT_FALSE(first->TryLockExchange());
+    second->UnlockExchange();
+    EXPECT_TRUE(first->TryLockExchange());
+    first->UnlockExchange();
+
+    first->ReleaseAnalysis();
+    EXPECT_FALSE(second->AnalysisElsewhere());
+    // A program that ends without releasing it gives it up with its connection.
+    first->ClaimAnalysis();
+    ASSERT_TRUE(second->AnalysisElsewhere());
+    first.reset();
+    EXPECT_FALSE(second->AnalysisElsewhere());
+}
+
 TEST_F(SimLinkTest, UnplugMakesOpenTransportsStale) {
     const std::unique_ptr<HidTransport> before = OpenTransport();
     ASSERT_TRUE(before);
