@@ -5,8 +5,33 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 namespace torvik {
+
+namespace {
+
+// The program's dialogs run modally now, in the order they opened.
+std::vector<QPointer<CVixImageDialog>>& ModalDialogs() {
+    static std::vector<QPointer<CVixImageDialog>> dialogs;
+    return dialogs;
+}
+
+// The innermost dialog running modally. A message box or a file dialog of Qt's own can only have
+// opened over the program's dialogs.
+QDialog* InnermostModalDialog() {
+    auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (window != nullptr && dynamic_cast<CVixImageDialog*>(window) == nullptr) {
+        return window;
+    }
+    std::erase_if(ModalDialogs(), [](const QPointer<CVixImageDialog>& dialog) {
+        return dialog.isNull() || !dialog->isVisible();
+    });
+    return ModalDialogs().empty() ? window : ModalDialogs().back().data();
+}
+
+} // namespace
 
 CVixImageDialog::CVixImageDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -27,6 +52,30 @@ void CVixImageDialog::BecomeOwnedDialog() {
         setParent(owner->window(), Qt::Widget);
     } else {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    }
+}
+
+void CVixImageDialog::setVisible(bool visible) {
+    const bool modal = visible && testAttribute(Qt::WA_ShowModal);
+    if (modal && !inside_ && parentWidget() != nullptr) {
+        setWindowModality(Qt::WindowModal);
+    }
+    if (modal && std::ranges::find(ModalDialogs(), QPointer(this)) == ModalDialogs().end()) {
+        ModalDialogs().emplace_back(this);
+    }
+    QDialog::setVisible(visible);
+}
+
+void CVixImageDialog::EndModalDialogs() {
+    while (QPointer<QDialog> dialog = InnermostModalDialog()) {
+        if (auto* own = dynamic_cast<CVixImageDialog*>(dialog.data())) {
+            own->EndAsCancelled();
+        } else {
+            dialog->reject();
+        }
+        if (dialog && dialog->isVisible()) {
+            return; // refused: ending the event loops ends it
+        }
     }
 }
 
