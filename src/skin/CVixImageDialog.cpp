@@ -25,10 +25,7 @@ QDialog* InnermostModalDialog() {
     if (window != nullptr && dynamic_cast<CVixImageDialog*>(window) == nullptr) {
         return window;
     }
-    std::erase_if(ModalDialogs(), [](const QPointer<CVixImageDialog>& dialog) {
-        return dialog.isNull() || !dialog->isVisible();
-    });
-    return ModalDialogs().empty() ? window : ModalDialogs().back().data();
+    return ModalDialogs().empty() ? nullptr : ModalDialogs().back().data();
 }
 
 } // namespace
@@ -37,6 +34,7 @@ CVixImageDialog::CVixImageDialog(QWidget* parent) : QDialog(parent) {}
 
 CVixImageDialog::~CVixImageDialog() {
     delete shield_;
+    std::erase(ModalDialogs(), QPointer(this));
 }
 
 void CVixImageDialog::SetBackgroundImage(const QImage& picture) {
@@ -60,10 +58,14 @@ void CVixImageDialog::setVisible(bool visible) {
     if (modal && !inside_ && parentWidget() != nullptr) {
         setWindowModality(Qt::WindowModal);
     }
-    if (modal && std::ranges::find(ModalDialogs(), QPointer(this)) == ModalDialogs().end()) {
-        ModalDialogs().emplace_back(this);
+    std::vector<QPointer<CVixImageDialog>>& dialogs = ModalDialogs();
+    if (modal && std::ranges::find(dialogs, QPointer(this)) == dialogs.end()) {
+        dialogs.emplace_back(this);
     }
     QDialog::setVisible(visible);
+    if (!visible) {
+        std::erase(dialogs, QPointer(this));
+    }
 }
 
 void CVixImageDialog::EndModalDialogs() {
@@ -73,7 +75,7 @@ void CVixImageDialog::EndModalDialogs() {
         } else {
             dialog->reject();
         }
-        if (dialog && dialog->isVisible()) {
+        if (dialog && dialog == InnermostModalDialog()) {
             return; // refused: ending the event loops ends it
         }
     }
