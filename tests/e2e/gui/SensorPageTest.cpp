@@ -150,6 +150,10 @@ struct EndWay {
     bool trayExit; // the tray menu's "Exit", else SIGTERM
 };
 
+void PrintTo(const EndWay& way, std::ostream* os) {
+    *os << way.name;
+}
+
 class TorvikSensorPageEnd : public TorvikSensorPage, public testing::WithParamInterface<EndWay> {};
 
 TEST_P(TorvikSensorPageEnd, TheProgramEndsWithTheCountdownOpenAndSavesTheMacros) {

@@ -6,7 +6,9 @@
 #include "app/dialogs/CRenameDlg.h"
 #include "device/DeviceCommands.h"
 #include "device/Reports.h"
+#include "pages/CMacroSettingsDlg.h"
 #include "pages/CSensorDlg.h"
+#include "pages/MacroPageSupport.h"
 #include "pages/NamedCase.h"
 #include "pages/functions/FunctionCombos.h"
 #include "pages/popup/CPopDlg.h"
@@ -36,7 +38,8 @@ enum class Dialog {
     KeyCapture,
     Reset,
     Rename,
-    FileDialog
+    FileDialog,
+    Recording, // no dialog: a recording holds the window open
 };
 
 struct EndCase : NamedCase {
@@ -119,6 +122,13 @@ protected:
             SendSysCommand(window.get(), CRavoDlg::kProfile1MenuButtonId - 1,
                            ProfileMenuActions::Export);
             break;
+        case Dialog::Recording: {
+            window->ShowPage(CRavoDlg::MacroPage);
+            const CMacroSettingsDlg& macros = *window->Pages().MacroPageDialog();
+            NewMacro(macros, "Burst");
+            ClickShown(macros, CMacroSettingsDlg::kStartRecordId);
+            break;
+        }
         }
     }
 
@@ -147,6 +157,8 @@ protected:
             return Shown<CRenameDlg>();
         case Dialog::FileDialog:
             return Shown<QFileDialog>();
+        case Dialog::Recording:
+            return window->Pages().MacroPageDialog()->IsRecording() ? window.get() : nullptr;
         }
         return nullptr;
     }
@@ -220,13 +232,16 @@ TEST_P(ProgramEnd, EndsEveryOpenDialogAsCancelledAndSavesTheMacros) {
     EXPECT_EQ(Shown<QDialog>([this](QDialog& d) { return d.testAttribute(Qt::WA_ShowModal); }),
               nullptr)
         << "a dialog is still open";
-    EXPECT_EQ(hooks.installed, hooks.removed) << "the key capture let go of the keyboard";
     EXPECT_EQ(window->ProfileAt(1).name, name) << "the rename was cancelled";
     EXPECT_EQ(Combo(2).CurrentFunction(), function) << "the key capture was cancelled";
     EXPECT_FALSE(window->Worker().AppliesHeld()) << "the analysis let go of the Applies";
 
     window.reset();
+    EXPECT_EQ(hooks.installed, hooks.removed) << "the keyboard is let go";
     EXPECT_TRUE(std::filesystem::exists(MacroFolder() + "/macroList.dat")) << "macros saved";
+    EXPECT_EQ(std::filesystem::exists(MacroFolder() + "/Burst.macro"),
+              c.dialog == Dialog::Recording)
+        << "the macro being recorded is saved";
     EXPECT_FALSE(Sent(CommandCode::SurfaceAnalysis, CommandCode::SurfaceAnalysisRead))
         << "a cancelled analysis reads nothing";
     EXPECT_EQ(Sent(CommandCode::SelectProfile), IsAnalysis(c.dialog))
@@ -246,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{{"Reset"}, Dialog::Reset, false, false},
                     EndCase{{"Rename"}, Dialog::Rename, false, false},
                     EndCase{{"RenameInside"}, Dialog::Rename, true, false},
-                    EndCase{{"FileDialog"}, Dialog::FileDialog, false, false}),
+                    EndCase{{"FileDialog"}, Dialog::FileDialog, false, false},
+                    EndCase{{"Recording"}, Dialog::Recording, false, false}),
     CaseName());
 
 } // namespace
