@@ -229,8 +229,7 @@ TEST_P(ProgramEnd, EndsEveryOpenDialogAsCancelledAndSavesTheMacros) {
 
     EXPECT_EQ(EndOverDialog(), 0) << "the program did not end";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(Shown<QDialog>([this](QDialog& d) { return d.testAttribute(Qt::WA_ShowModal); }),
-              nullptr)
+    EXPECT_EQ(Shown<QDialog>([](QDialog& d) { return d.testAttribute(Qt::WA_ShowModal); }), nullptr)
         << "a dialog is still open";
     EXPECT_EQ(window->ProfileAt(1).name, name) << "the rename was cancelled";
     EXPECT_EQ(Combo(2).CurrentFunction(), function) << "the key capture was cancelled";
