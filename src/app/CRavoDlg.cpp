@@ -172,9 +172,7 @@ CRavoDlg::~CRavoDlg() {
 
 void CRavoDlg::EndUnattended() {
     unattended_ = true;
-    // Every event loop ends, a modal one too; closing the windows first (as quit() does) would be
-    // refused while a recording holds the window open.
-    QCoreApplication::exit(0);
+    EndProgram();
 }
 
 void CRavoDlg::SaveForSession(QSessionManager& manager) {
@@ -546,7 +544,13 @@ bool CRavoDlg::TrayAvailable() const {
 }
 
 void CRavoDlg::EndProgram() {
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, this, [] {
+        // Every dialog open ends as cancelled (an analysis reads nothing and lets the Applies go),
+        // then every event loop ends, a modal one too. quit() would close the windows instead,
+        // which a pop-up or a recording refuses.
+        CVixImageDialog::EndModalDialogs();
+        QCoreApplication::exit(0);
+    });
 }
 
 void CRavoDlg::Apply() {

@@ -129,7 +129,8 @@ protected:
     virtual bool IsInFront() const;
     // Whether the desktop shows tray icons now: the hidden window's only way back and to "Exit".
     virtual bool TrayAvailable() const;
-    // Ends the program (from the event loop, so the caller returns first).
+    // Ends the program from the event loop, so the caller returns first: the open dialogs as
+    // cancelled, then the event loops; the destructor finishes the Applies and saves the macros.
     virtual void EndProgram();
 
     bool OnCommand(int controlId) override;

@@ -5,13 +5,36 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 namespace torvik {
+
+namespace {
+
+// The program's dialogs run modally now, in the order they opened.
+std::vector<QPointer<CVixImageDialog>>& ModalDialogs() {
+    static std::vector<QPointer<CVixImageDialog>> dialogs;
+    return dialogs;
+}
+
+// The innermost dialog running modally. A message box or a file dialog of Qt's own can only have
+// opened over the program's dialogs.
+QDialog* InnermostModalDialog() {
+    auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (window != nullptr && dynamic_cast<CVixImageDialog*>(window) == nullptr) {
+        return window;
+    }
+    return ModalDialogs().empty() ? nullptr : ModalDialogs().back().data();
+}
+
+} // namespace
 
 CVixImageDialog::CVixImageDialog(QWidget* parent) : QDialog(parent) {}
 
 CVixImageDialog::~CVixImageDialog() {
     delete shield_;
+    std::erase(ModalDialogs(), QPointer(this));
 }
 
 void CVixImageDialog::SetBackgroundImage(const QImage& picture) {
@@ -27,6 +50,34 @@ void CVixImageDialog::BecomeOwnedDialog() {
         setParent(owner->window(), Qt::Widget);
     } else {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    }
+}
+
+void CVixImageDialog::setVisible(bool visible) {
+    const bool modal = visible && testAttribute(Qt::WA_ShowModal);
+    if (modal && !inside_ && parentWidget() != nullptr) {
+        setWindowModality(Qt::WindowModal);
+    }
+    std::vector<QPointer<CVixImageDialog>>& dialogs = ModalDialogs();
+    if (modal && std::ranges::find(dialogs, QPointer(this)) == dialogs.end()) {
+        dialogs.emplace_back(this);
+    }
+    QDialog::setVisible(visible);
+    if (!visible) {
+        std::erase(dialogs, QPointer(this));
+    }
+}
+
+void CVixImageDialog::EndModalDialogs() {
+    while (QPointer<QDialog> dialog = InnermostModalDialog()) {
+        if (auto* own = dynamic_cast<CVixImageDialog*>(dialog.data())) {
+            own->EndAsCancelled();
+        } else {
+            dialog->reject();
+        }
+        if (dialog && dialog == InnermostModalDialog()) {
+            return; // refused: ending the event loops ends it
+        }
     }
 }
 

@@ -29,6 +29,16 @@ public:
     // True when the dialog is drawn inside its owner's window rather than as a window of its own.
     bool InsideOwnerWindow() const { return inside_; }
 
+    // Ends the dialog as its Cancel does, in whatever state it is: the program is ending.
+    virtual void EndAsCancelled() { reject(); }
+    // Ends every dialog that runs modally now, the innermost first, as cancelled: the program's
+    // own by EndAsCancelled, the others (message boxes, file dialogs) as their Cancel does.
+    static void EndModalDialogs();
+
+    // Run by exec() as a window of its own over an owner, it is modal to the owner's window only,
+    // as a modal dialog disables only its owner: the tray icon and its menu's "Exit" stay usable.
+    void setVisible(bool visible) override;
+
 protected:
     // Inside the owner's window: centred in it.
     void CentreInOwnerWindow();

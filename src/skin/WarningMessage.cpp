@@ -19,6 +19,10 @@ void ShowWarning(QWidget* owner, const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::Warning, kWarningCaption, text, QMessageBox::Ok, owner);
+    // Over its owner's window only, as the program's dialogs: the tray menu's "Exit" stays usable.
+    if (owner != nullptr) {
+        box.setWindowModality(Qt::WindowModal);
+    }
     box.exec();
 }
 

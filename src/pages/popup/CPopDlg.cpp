@@ -299,6 +299,10 @@ void CPopDlg::reject() {
     }
 }
 
+void CPopDlg::EndAsCancelled() {
+    Cancel();
+}
+
 void CPopDlg::done(int result) {
     countdown_.stop();
     finishWait_.stop();

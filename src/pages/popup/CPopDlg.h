@@ -57,6 +57,8 @@ public:
 
     void done(int result) override;
     void reject() override;
+    // As Cancel, also where Escape is refused (the key capture, the analysis being started).
+    void EndAsCancelled() override;
 
 protected:
     bool event(QEvent* event) override;

@@ -8,8 +8,18 @@ namespace torvik {
 
 namespace {
 
-std::optional<QString> Chosen(const QString& path) {
-    return path.isEmpty() ? std::nullopt : std::optional(path);
+std::optional<QString> Ask(QFileDialog& dialog) {
+    // Modal to the window it was opened from only, as a dialog disables only its owner: the tray
+    // icon and its menu's "Exit" stay usable.
+    if (dialog.parentWidget() != nullptr) {
+        dialog.setWindowModality(Qt::WindowModal);
+    }
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    const QStringList files = dialog.selectedFiles();
+    if (!chosen || files.isEmpty() || files.front().isEmpty()) {
+        return std::nullopt;
+    }
+    return files.front();
 }
 
 } // namespace
@@ -42,15 +52,17 @@ QString QtFileDialogs::StartPath(const QString& proposedPath) {
 
 std::optional<QString> QtFileDialogs::AskSavePath(QWidget* parent, const QString& proposedPath,
                                                   const QString& filter) {
-    return Chosen(QFileDialog::getSaveFileName(parent, "Save As", StartPath(proposedPath),
-                                               QtFilter(filter), nullptr,
-                                               QFileDialog::DontConfirmOverwrite));
+    QFileDialog dialog(parent, "Save As", StartPath(proposedPath), QtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    return Ask(dialog);
 }
 
 std::optional<QString> QtFileDialogs::AskOpenPath(QWidget* parent, const QString& proposedPath,
                                                   const QString& filter) {
-    return Chosen(
-        QFileDialog::getOpenFileName(parent, "Open", StartPath(proposedPath), QtFilter(filter)));
+    QFileDialog dialog(parent, "Open", StartPath(proposedPath), QtFilter(filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return Ask(dialog);
 }
 
 } // namespace torvik

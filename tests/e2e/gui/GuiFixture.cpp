@@ -16,6 +16,13 @@ namespace torvik::test {
 
 using namespace std::chrono_literals;
 
+namespace {
+
+// The tray's panel along the bottom of the screen.
+constexpr int kTrayHeight = 32;
+
+} // namespace
+
 QImage Area(const QImage& screen, const Rect& area) {
     return screen.copy(QRect(area.x, area.y, area.width, area.height));
 }
@@ -85,13 +92,32 @@ void TorvikGui::StartTray() {
     const std::string config = folder / "tint2rc";
     std::ofstream(config) << "panel_items = S\n"
                              "panel_position = bottom right horizontal\n"
-                             "panel_size = 200 32\n";
+                             "panel_size = 200 " +
+                                 std::to_string(kTrayHeight) + "\n";
     ASSERT_EQ(x->Run("/usr/bin/xprop", {"-root", "-f", "_NET_NUMBER_OF_DESKTOPS", "32c", "-set",
                                         "_NET_NUMBER_OF_DESKTOPS", "1"})
                   .exitCode,
               0);
     tray = x->Start("/usr/bin/tint2", {"-c", config});
     ASSERT_TRUE(x->WaitForTray(10s)) << "tint2 did not take the system tray";
+}
+
+std::optional<WindowGeometry> TorvikGui::TrayIcon() {
+    std::optional<WindowGeometry> icon;
+    WaitUntil(
+        [&] {
+            for (const std::string& id : x->VisibleWindows(kProgramWindows, "--classname")) {
+                // The program's only window inside the panel.
+                icon = x->Geometry(id);
+                if (icon && icon->y >= kScreenHeight - kTrayHeight) {
+                    return true;
+                }
+            }
+            icon.reset();
+            return false;
+        },
+        5s);
+    return icon;
 }
 
 void TorvikGui::WriteProfiles() {

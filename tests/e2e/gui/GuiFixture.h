@@ -92,6 +92,8 @@ protected:
     ProcessResult SimCtl(const std::string& command);
     // An XEmbed tray host along the bottom of the screen, ready before torvik makes its icon.
     void StartTray();
+    // The program's icon in that tray, once it shows there.
+    std::optional<WindowGeometry> TrayIcon();
     // Five profiles told apart by name and pointer speed (1 .. 5), so the desktop settings the
     // program applies show which profile it switched to.
     void WriteProfiles();

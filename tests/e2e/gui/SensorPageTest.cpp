@@ -4,6 +4,9 @@
 #include "GuiFixture.h"
 
 #include <QJsonObject>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -61,13 +64,26 @@ protected:
         x->Click(track.x + ThumbCentre(value, width, track.width, 1, 32), track.CentreY());
     }
 
-    // Runs "Analyze Surface" to its end: OK, the ten-second countdown, OK on the notice.
-    void AnalyzeSurface() {
+    void ShowSensorPage() {
+        const QImage mousePage = Screen();
+        ClickInWindow(kSensorTab);
+        ASSERT_FALSE(WaitForChange(mousePage, OnScreen(window, OnPage(kAnalyze)), 5s).isNull())
+            << "the sensor page did not show";
+    }
+
+    // "Analyze Surface" and OK on its first pop-up: the countdown starts.
+    void StartAnalysis(std::vector<std::string>& before) {
         ClickInWindow(OnPage(kAnalyze));
         const std::optional<WindowGeometry> first = WaitForPopup(5s);
         ASSERT_TRUE(first.has_value()) << "\"Analyze Surface\" opened no pop-up";
-        const std::vector<std::string> before = VisiblePopups();
+        before = VisiblePopups();
         ClickOnScreen(OnScreen(*first, kAnalysisOk));
+    }
+
+    // Runs "Analyze Surface" to its end: OK, the ten-second countdown, OK on the notice.
+    void AnalyzeSurface() {
+        std::vector<std::string> before;
+        ASSERT_NO_FATAL_FAILURE(StartAnalysis(before));
         std::vector<std::string> shown;
         ASSERT_TRUE(WaitUntil([&] { return (shown = VisiblePopups()).size() == kAnalysisPopups; },
                               kCountdownWait))
@@ -92,10 +108,7 @@ TEST_F(TorvikSensorPage, SeparateRowsLiftOffAngleSnapAndSurfaceLevelReachTheProf
         RunProcess(TORVIK_SIM, {"ctl", socket, "set-surface", std::to_string(kSurfaceQuality)})
             .exitCode,
         0);
-    const QImage mousePage = Screen();
-    ClickInWindow(kSensorTab);
-    ASSERT_FALSE(WaitForChange(mousePage, OnScreen(window, OnPage(kAnalyze)), 5s).isNull())
-        << "the sensor page did not show";
+    ASSERT_NO_FATAL_FAILURE(ShowSensorPage());
 
     ASSERT_NO_FATAL_FAILURE(ClickOnPageAndWaitForChange(kSeparateXY, "the separate X/Y box"));
     ASSERT_NO_FATAL_FAILURE(DragYThumb1(3000, 800));
@@ -131,5 +144,58 @@ TEST_F(TorvikSensorPage, SeparateRowsLiftOffAngleSnapAndSurfaceLevelReachTheProf
     ASSERT_EQ(cli.exitCode, 0) << cli.err;
     EXPECT_TRUE(Contains(cli.out, "level " + std::to_string(kSurfaceLevel))) << cli.out;
 }
+
+struct EndWay {
+    const char* name;
+    bool trayExit; // the tray menu's "Exit", else SIGTERM
+};
+
+void PrintTo(const EndWay& way, std::ostream* os) {
+    *os << way.name;
+}
+
+class TorvikSensorPageEnd : public TorvikSensorPage, public testing::WithParamInterface<EndWay> {};
+
+TEST_P(TorvikSensorPageEnd, TheProgramEndsWithTheCountdownOpenAndSavesTheMacros) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTray());
+    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    ASSERT_NO_FATAL_FAILURE(ShowSensorPage());
+    std::vector<std::string> before;
+    ASSERT_NO_FATAL_FAILURE(StartAnalysis(before));
+    // Beside the tray's icon, which has the pop-ups' name: the first pop-up and the countdown.
+    ASSERT_TRUE(WaitUntil([&] { return VisiblePopups().size() == before.size() + 1; }, 5s))
+        << "the countdown did not open";
+    ASSERT_GE(WaitForLine(trace, 0, {" set 0x60 cmd=0x05 sub=0x01 "}, 5s), 0)
+        << "the analysis did not start";
+    ASSERT_FALSE(std::filesystem::exists(macroList)) << "nothing saved the macros yet";
+
+    if (GetParam().trayExit) {
+        const std::optional<WindowGeometry> icon = TrayIcon();
+        ASSERT_TRUE(icon.has_value()) << "no icon in the tray";
+        x->Click(icon->x + icon->width / 2, icon->y + icon->height / 2, 3);
+        const std::optional<WindowGeometry> menu = x->WaitForWindow(kMenu, 5s);
+        ASSERT_TRUE(menu.has_value()) << "a right click opens the menu";
+        ClickMenuRow(*menu, 3, 4); // "Exit"
+        // Well before the countdown would have ended by itself.
+        ASSERT_TRUE(WaitUntil([&] { return !torvik->Running(); }, 5s))
+            << "\"Exit\" did not end the program";
+        EXPECT_EQ(torvik->Stop(), 0);
+    } else {
+        // The macros are saved on the way out, which the sanitizers make slow.
+        EXPECT_EQ(torvik->Stop(SIGTERM, 20s), 0) << "ended by its handler, not the signal";
+    }
+    EXPECT_TRUE(std::filesystem::exists(macroList)) << "the macros are saved at the end";
+    const std::vector<std::string> lines = ReadLines(trace);
+    EXPECT_TRUE(std::ranges::none_of(lines, [](const std::string& line) {
+        return Contains(line, " cmd=0x05 sub=0x02 ");
+    })) << "the cancelled analysis read a result";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TorvikSensorPageEnd,
+                         testing::Values(EndWay{"TrayExit", true}, EndWay{"Terminate", false}),
+                         [](const testing::TestParamInfo<EndWay>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

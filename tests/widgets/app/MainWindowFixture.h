@@ -87,11 +87,17 @@ protected:
     }
     bool IsInFront() const override { return inFront; }
     bool TrayAvailable() const override { return trayAvailable; }
-    void EndProgram() override { ++endRequests; }
+    void EndProgram() override {
+        ++endRequests;
+        if (endsForReal) {
+            CRavoDlg::EndProgram();
+        }
+    }
 
 public:
     bool trayAvailable = true;
     int endRequests = 0;
+    bool endsForReal = false; // EndProgram ends the event loop as in the program
 };
 
 class MainWindowTest : public testing::Test {
