@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-class QFileSystemWatcher;
-
 namespace torvik {
 
 class ApplyRunner;
@@ -73,7 +71,6 @@ private:
     void OnDeadline();
     void ArmDeadline();
     void ReadRules();
-    void FollowRulesFile();
     // Selects the profile (1..5) on the mouse, after the select on its way and once no Apply
     // runs; the window follows once the mouse took it.
     void Select(int profile);
@@ -87,7 +84,6 @@ private:
     QString lastTold_; // a file that stays unreadable is told once
     ProfileSwitcher switcher_;
     QTimer deadline_;
-    QFileSystemWatcher* fileWatcher_ = nullptr;
     std::unique_ptr<ActiveWindowWatcher> watcher_;
     ActiveWindowReach reach_ = ActiveWindowReach::NoDesktop;
     QString failure_;            // what the desktop said when it refused the watcher

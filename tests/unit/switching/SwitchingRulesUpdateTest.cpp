@@ -3,13 +3,11 @@
 #include "TestFiles.h"
 #include "switching/SwitchingRulesFile.h"
 
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,23 +28,6 @@ std::string ReadText(const std::string& path) {
 void WriteText(const std::string& path, std::string_view text) {
     test::WriteBytes(path, {text.begin(), text.end()});
 }
-
-// The lock as another program holds it: its own open file description of the lock file.
-class HeldLock {
-public:
-    explicit HeldLock(const std::string& rulesPath)
-        : fd_(::open(SwitchingRulesLockPath(rulesPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
-                     0600)) {
-        EXPECT_GE(fd_, 0);
-        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
-    }
-    ~HeldLock() { ::close(fd_); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-
-private:
-    int fd_;
-};
 
 SwitchingRulesChange AddRule(const std::string& application, int profile) {
     return [=](SwitchingRules& rules) {
@@ -140,7 +121,7 @@ TEST_F(SwitchingRulesUpdating, ALockHeldElsewhereIsWaitedForBoundedlyThenTold) {
     const std::string before = "version=1\nrule=1 alpha\n";
     WriteText(path_, before);
     {
-        const HeldLock other(path_);
+        const test::HeldFileLock other(SwitchingRulesLockPath(path_));
         bool asked = false;
         const SwitchingRulesUpdate busy = UpdateSwitchingRules(
             path_,
