@@ -313,7 +313,7 @@ void CSwitchingDlg::ChangeDone(const SwitchingRulesUpdate& update, const QString
             QStringLiteral("The change could not be saved to %1, so it was not made.").arg(path);
         break;
     }
-    // Busy and Failed read nothing that can be trusted: the rules shown stay.
+    // Without the lock nothing was read, and a failed save changed nothing: the rules shown stay.
     if (update.status != SwitchingUpdateStatus::Busy &&
         update.status != SwitchingUpdateStatus::Failed) {
         TakeRules(update.rules, update.message);
