@@ -89,19 +89,21 @@ TEST_F(SwitchingRulesUpdating, AChangeThatIsNotMadeLeavesTheFileAsItWas) {
          path_ + ", line 2: a rule is PROFILE APPLICATION", false, "", damaged},
         {"unreadable", [&] { fs::create_directory(path_); }, SwitchingUpdateStatus::NotRead,
          "cannot read " + path_, false, "", ""},
-        {"no folder for the lock", [&] { WriteText(folder_ / "file", "in the way"); },
-         SwitchingUpdateStatus::Failed, "cannot open " + folder_ / "file/switching.conf.lock",
-         false, "", ""},
+        {"no lock file to be had",
+         [&] {
+             WriteText(path_, good);
+             fs::create_directory(SwitchingRulesLockPath(path_));
+         },
+         SwitchingUpdateStatus::Failed, "cannot open " + path_ + ".lock", false, good, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(path_);
-        fs::remove(path_ + ".damaged");
+        for (const std::string& left : {path_, path_ + ".damaged", SwitchingRulesLockPath(path_)}) {
+            fs::remove_all(left);
+        }
         c.prepare();
-        const std::string path =
-            c.status == SwitchingUpdateStatus::Failed ? folder_ / "file/switching.conf" : path_;
         bool asked = false;
-        const SwitchingRulesUpdate update = UpdateSwitchingRules(path, [&](SwitchingRules&) {
+        const SwitchingRulesUpdate update = UpdateSwitchingRules(path_, [&](SwitchingRules&) {
             asked = true;
             return false;
         });
