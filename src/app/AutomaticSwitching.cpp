@@ -1,14 +1,12 @@
 #include "app/AutomaticSwitching.h"
 
 #include "app/ApplyRunner.h"
+#include "app/FileWatch.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "pages/DeviceWorker.h"
 #include "switching/SwitchingRulesFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <chrono>
 #include <utility>
 
@@ -39,7 +37,8 @@ void AutomaticSwitching::Start(const std::string& rulesPath) {
     }
     rulesPath_ = rulesPath;
     ReadRules();
-    FollowRulesFile();
+    // Owned by this, as a child.
+    new FileWatch(rulesPath_, this, [this] { ReadRules(); });
     ActiveWindowReach reach = ActiveWindowReach::Watching;
     std::unique_ptr<ActiveWindowWatcher> watcher = WatchActiveWindows(this, &reach);
     Watch(std::move(watcher), reach);
@@ -56,27 +55,6 @@ void AutomaticSwitching::Watch(std::unique_ptr<ActiveWindowWatcher> watcher,
             reach_ = ActiveWindowReach::WatcherFailed;
             failure_ = reason;
         });
-    }
-}
-
-void AutomaticSwitching::FollowRulesFile() {
-    // Saves replace the file by renaming a new one over it, which ends a watch on the file
-    // itself: the folder's watch sees each save and the file's watch is renewed.
-    const QString file = QString::fromStdString(rulesPath_);
-    const QString folder = QFileInfo(file).absolutePath();
-    QDir().mkpath(folder);
-    fileWatcher_ = new QFileSystemWatcher(this);
-    fileWatcher_->addPath(folder);
-    const auto changed = [this, file] {
-        if (QFileInfo::exists(file) && !fileWatcher_->files().contains(file)) {
-            fileWatcher_->addPath(file);
-        }
-        ReadRules();
-    };
-    connect(fileWatcher_, &QFileSystemWatcher::directoryChanged, this, changed);
-    connect(fileWatcher_, &QFileSystemWatcher::fileChanged, this, changed);
-    if (QFileInfo::exists(file)) {
-        fileWatcher_->addPath(file);
     }
 }
 

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-class QFileSystemWatcher;
-
 namespace torvik {
 
 class ApplyRunner;
@@ -76,7 +74,6 @@ private:
     void OnDeadline();
     void ArmDeadline();
     void ReadRules();
-    void FollowRulesFile();
     // Selects the profile (1..5) on the mouse, after the select on its way and once no Apply
     // runs and no surface analysis holds the mouse; the window follows once the mouse took it.
     void Select(int profile);
@@ -94,7 +91,6 @@ private:
     QString lastTold_; // a file that stays unreadable is told once
     ProfileSwitcher switcher_;
     QTimer deadline_;
-    QFileSystemWatcher* fileWatcher_ = nullptr;
     std::unique_ptr<ActiveWindowWatcher> watcher_;
     ActiveWindowReach reach_ = ActiveWindowReach::NoDesktop;
     QString failure_;            // what the desktop said when it refused the watcher

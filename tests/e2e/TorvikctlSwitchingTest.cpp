@@ -3,8 +3,10 @@
 #include "switching/SwitchingRulesFile.h"
 
 #include <filesystem>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace torvik;
 using testing::HasSubstr;
@@ -56,6 +58,36 @@ TEST_F(TorvikctlSwitching, ChangesAreSavedAtOnceAndListed) {
     ASSERT_EQ(Switching({"fallback", "none"}).exitCode, 0);
     EXPECT_THAT(Switching({"list"}).out,
                 HasSubstr("switching: on\nfallback: none (other applications keep the profile)\n"));
+}
+
+TEST_F(TorvikctlSwitching, ParallelWritersKeepEachOthersRules) {
+    constexpr int kPerWriter = 30;
+    const auto writer = [this](const std::string& prefix, std::vector<int>& exitCodes) {
+        for (int i = 0; i < kPerWriter; ++i) {
+            exitCodes.push_back(Switching({"add", prefix + std::to_string(i), "2"}).exitCode);
+        }
+    };
+    std::vector<int> firstCodes;
+    std::vector<int> secondCodes;
+    {
+        std::jthread first(writer, "first", std::ref(firstCodes));
+        std::jthread second(writer, "second", std::ref(secondCodes));
+    }
+    EXPECT_THAT(firstCodes, testing::Each(0));
+    EXPECT_THAT(secondCodes, testing::Each(0));
+    const SwitchingRulesLoad load = LoadSwitchingRules(file_);
+    ASSERT_EQ(load.state, SwitchingFileState::Read) << load.message;
+    std::vector<std::string> applications;
+    for (const SwitchingRule& rule : load.rules.rules) {
+        applications.push_back(rule.application);
+    }
+    std::vector<std::string> expected;
+    for (const char* prefix : {"first", "second"}) {
+        for (int i = 0; i < kPerWriter; ++i) {
+            expected.push_back(prefix + std::to_string(i));
+        }
+    }
+    EXPECT_THAT(applications, testing::UnorderedElementsAreArray(expected));
 }
 
 TEST_F(TorvikctlSwitching, WrongArgumentsChangeNothing) {

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "switching/SwitchingRulesFile.h"
+#include "switching/SwitchingRulesUpdate.h"
 
 #include <charconv>
 #include <iostream>
@@ -59,9 +60,20 @@ torvik::SwitchingRules Load(const std::string& path) {
     return std::move(load.rules);
 }
 
-void Save(const std::string& path, const torvik::SwitchingRules& rules) {
-    if (const torvik::FileResult saved = torvik::SaveSwitchingRules(path, rules); !saved) {
-        throw CommandError("cannot write " + saved.Describe(path));
+// Applies the change to the file as it is now, under the lock other writers take too.
+void Update(const std::string& path, const torvik::SwitchingRulesChange& change) {
+    const torvik::SwitchingRulesUpdate update = torvik::UpdateSwitchingRules(path, change);
+    switch (update.status) {
+    case torvik::SwitchingUpdateStatus::Saved:
+    case torvik::SwitchingUpdateStatus::Unchanged:
+        if (!update.message.empty()) {
+            std::cerr << "torvikctl: " << update.message << "\n";
+        }
+        break;
+    case torvik::SwitchingUpdateStatus::Busy:
+    case torvik::SwitchingUpdateStatus::NotRead:
+    case torvik::SwitchingUpdateStatus::Failed:
+        throw CommandError(update.message);
     }
 }
 
@@ -99,31 +111,35 @@ int SwitchingCommand(const std::vector<std::string>& rawArgs) {
         const std::vector<std::string>& positionals = args.Positionals(3, 3);
         const std::string application = ApplicationArgument(positionals[1]);
         const int profile = ProfileArgument(positionals[2]);
-        torvik::SwitchingRules rules = Load(path);
-        if (!rules.Add({application, profile})) {
-            throw CommandError("there are " + std::to_string(torvik::kMaxSwitchingRules) +
-                               " rules already; remove one first");
-        }
-        Save(path, rules);
+        Update(path, [&](torvik::SwitchingRules& rules) {
+            if (!rules.Add({application, profile})) {
+                throw CommandError("there are " + std::to_string(torvik::kMaxSwitchingRules) +
+                                   " rules already; remove one first");
+            }
+            return true;
+        });
     } else if (action == "remove") {
         const std::string& application = args.Positionals(2, 2)[1];
-        torvik::SwitchingRules rules = Load(path);
-        if (!rules.Remove(application)) {
-            throw CommandError("no rule for '" + application + "' in " + path);
-        }
-        Save(path, rules);
+        Update(path, [&](torvik::SwitchingRules& rules) {
+            if (!rules.Remove(application)) {
+                throw CommandError("no rule for '" + application + "' in " + path);
+            }
+            return true;
+        });
     } else if (action == "fallback") {
         const std::string& value = args.Positionals(2, 2)[1];
         const std::optional<int> fallback =
             value == "none" ? std::nullopt : std::optional<int>(ProfileArgument(value));
-        torvik::SwitchingRules rules = Load(path);
-        rules.fallback = fallback;
-        Save(path, rules);
+        Update(path, [&](torvik::SwitchingRules& rules) {
+            rules.fallback = fallback;
+            return true;
+        });
     } else if (action == "on" || action == "off") {
         args.Positionals(1, 1);
-        torvik::SwitchingRules rules = Load(path);
-        rules.enabled = action == "on";
-        Save(path, rules);
+        Update(path, [&](torvik::SwitchingRules& rules) {
+            rules.enabled = action == "on";
+            return true;
+        });
     } else {
         throw UsageError("unknown action '" + action + "'");
     }

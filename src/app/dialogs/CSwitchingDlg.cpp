@@ -1,5 +1,7 @@
 #include "app/dialogs/CSwitchingDlg.h"
 
+#include "app/FileWatch.h"
+#include "app/SwitchingRulesWriter.h"
 #include "app/dialogs/SwitchingDialogLayout.h"
 #include "app/dialogs/SwitchingRuleList.h"
 #include "platform/activewindow/DesktopEntries.h"
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextOption>
+#include <chrono>
 
 namespace torvik {
 
@@ -90,10 +93,14 @@ void DrawWrappedText(QPainter& painter, const QRect& rect, const QString& text,
 } // namespace
 
 CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
-    : CVixImageDialog(owner), setup_(std::move(setup)) {
+    : CVixImageDialog(owner), setup_(std::move(setup)),
+      writer_(new SwitchingRulesWriter(setup_.path, this)) {
     BecomeOwnedDialog();
     // Gone once closed, however it was: the next open reads the file again.
-    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+    connect(this, &QDialog::finished, this, [this] {
+        closed_ = true;
+        DeleteWhenDone();
+    });
     setWindowTitle(kTitle);
     Skin& skin = Skin::Instance();
     if (std::optional<QImage> background = skin.SkinCopy(SkinFamily::Switching)) {
@@ -132,9 +139,10 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
     openWindows_->SetCurrent(QStringLiteral("Open windows"), 0, 0);
     add_ = Cut(AddControl<CVixButton>(this, at::kAdd.id, at::kAdd.rect), kButtonStates);
 
-    SwitchingRulesLoad load = LoadSwitchingRules(setup_.path);
-    rules_ = std::move(load.rules);
-    loadMessage_ = QString::fromStdString(load.message);
+    const SwitchingRulesLoad load = LoadSwitchingRules(setup_.path);
+    TakeRules(load.rules, load.message);
+    // Outside changes are shown as they come. Owned by this, as a child.
+    new FileWatch(setup_.path, this, [this] { ReadRules(); });
     // The open windows first: the rules take their names and icons from them.
     FillOpenWindowsMenu();
     FillProfileMenus(); // shows the rules
@@ -162,6 +170,10 @@ QString CSwitchingDlg::NoticeText() const {
 
 QString CSwitchingDlg::ReachText() const {
     return setup_.reachText ? setup_.reachText() : QString();
+}
+
+bool CSwitchingDlg::ChangesPending() const {
+    return writer_->Pending() > 0;
 }
 
 const QString& CSwitchingDlg::StatusText() const {
@@ -218,6 +230,7 @@ bool CSwitchingDlg::OnSysCommand(int wParam, qintptr lParam) {
 }
 
 void CSwitchingDlg::showEvent(QShowEvent* event) {
+    closed_ = false;
     CVixImageDialog::showEvent(event);
     application_->setFocus(Qt::OtherFocusReason);
 }
@@ -267,22 +280,77 @@ bool CSwitchingDlg::IsDragArea(QPoint position) const {
     return position.y() < at::kTitleHeight;
 }
 
-bool CSwitchingDlg::Change(const std::function<bool(SwitchingRules&)>& change) {
-    SwitchingRules changed = rules_;
-    if (!change(changed)) {
-        update();
-        return false;
+void CSwitchingDlg::Change(SwitchingRulesChange change, QString refusal,
+                           std::function<void()> made) {
+    writer_->Change(std::move(change),
+                    [this, refusal = std::move(refusal), made = std::move(made)](
+                        const SwitchingRulesUpdate& update) { ChangeDone(update, refusal, made); });
+}
+
+void CSwitchingDlg::ChangeDone(const SwitchingRulesUpdate& update, const QString& refusal,
+                               const std::function<void()>& made) {
+    const QString path = QString::fromStdString(setup_.path);
+    switch (update.status) {
+    case SwitchingUpdateStatus::Saved:
+        saveFailure_.clear();
+        break;
+    case SwitchingUpdateStatus::Unchanged:
+        saveFailure_ = refusal;
+        break;
+    case SwitchingUpdateStatus::NotRead:
+        saveFailure_ =
+            QString::fromStdString(update.message) + QStringLiteral(". The change was not made.");
+        break;
+    case SwitchingUpdateStatus::Busy:
+        saveFailure_ =
+            QStringLiteral("Another program is changing the rules in %1 and did not "
+                           "finish within %2 s, so the change was not made.")
+                .arg(path)
+                .arg(std::chrono::duration_cast<std::chrono::seconds>(kSwitchingLockWait).count());
+        break;
+    case SwitchingUpdateStatus::Failed:
+        saveFailure_ =
+            QStringLiteral("The change could not be saved to %1, so it was not made.").arg(path);
+        break;
     }
-    if (!SaveSwitchingRules(setup_.path, changed)) {
-        saveFailure_ = QStringLiteral("The change could not be saved to %1, so it was not made.")
-                           .arg(QString::fromStdString(setup_.path));
-        ShowRules();
-        return false;
+    // Without the lock nothing was read, and a failed save changed nothing: the rules shown stay.
+    if (update.status != SwitchingUpdateStatus::Busy &&
+        update.status != SwitchingUpdateStatus::Failed) {
+        TakeRules(update.rules, update.message);
     }
-    rules_ = std::move(changed);
-    saveFailure_.clear();
     ShowRules();
+    if (update.status == SwitchingUpdateStatus::Saved && made) {
+        made();
+    }
+    if (closed_ && !saveFailure_.isEmpty()) {
+        show();
+        raise();
+        activateWindow();
+    }
+    DeleteWhenDone();
+}
+
+void CSwitchingDlg::ReadRules() {
+    const SwitchingRulesLoad load = LoadSwitchingRules(setup_.path);
+    if (TakeRules(load.rules, load.message)) {
+        ShowRules();
+    }
+}
+
+bool CSwitchingDlg::TakeRules(const SwitchingRules& rules, const std::string& message) {
+    const QString told = QString::fromStdString(message);
+    if (rules == rules_ && told == loadMessage_) {
+        return false;
+    }
+    rules_ = rules;
+    loadMessage_ = told;
     return true;
+}
+
+void CSwitchingDlg::DeleteWhenDone() {
+    if (closed_ && writer_->Pending() == 0) {
+        deleteLater();
+    }
 }
 
 void CSwitchingDlg::AddRule() {
@@ -296,23 +364,22 @@ void CSwitchingDlg::AddRule() {
         return;
     }
     const int profile = addProfile_;
-    const bool added = Change([this, &application, profile](SwitchingRules& rules) {
-        if (rules.Add({application, profile})) {
-            return true;
-        }
-        saveFailure_ =
-            QStringLiteral("There are %1 rules already: remove one first.").arg(kMaxSwitchingRules);
-        return false;
-    });
-    if (!added) {
-        return;
-    }
-    application_->clear();
-    for (std::size_t i = 0; i < rules_.rules.size(); ++i) {
-        if (SameApplication(rules_.rules[i].application, application)) {
-            list_->Select(static_cast<int>(i));
-        }
-    }
+    Change(
+        [application, profile](SwitchingRules& rules) {
+            return rules.Add({application, profile});
+        },
+        QStringLiteral("There are %1 rules already: remove one first.").arg(kMaxSwitchingRules),
+        [this, typed, application] {
+            // Ready for the next one, unless another is being typed already.
+            if (application_->text() == typed) {
+                application_->clear();
+            }
+            for (std::size_t i = 0; i < rules_.rules.size(); ++i) {
+                if (SameApplication(rules_.rules[i].application, application)) {
+                    list_->Select(static_cast<int>(i));
+                }
+            }
+        });
 }
 
 void CSwitchingDlg::RemoveSelectedRule() {
@@ -321,7 +388,8 @@ void CSwitchingDlg::RemoveSelectedRule() {
         return;
     }
     const std::string application = rules_.rules[static_cast<std::size_t>(selected)].application;
-    Change([&application](SwitchingRules& rules) { return rules.Remove(application); });
+    // A rule someone else removed meanwhile is simply gone.
+    Change([application](SwitchingRules& rules) { return rules.Remove(application); });
 }
 
 void CSwitchingDlg::ChooseOpenApplication(int item) {

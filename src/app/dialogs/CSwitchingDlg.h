@@ -3,6 +3,7 @@
 #include "platform/activewindow/ActiveWindowWatcher.h"
 #include "skin/CVixImageDialog.h"
 #include "switching/SwitchingRules.h"
+#include "switching/SwitchingRulesUpdate.h"
 
 #include <QHash>
 #include <QIcon>
@@ -18,6 +19,7 @@ class CVixCheckBox;
 class CVixComboButton;
 class CVixEdit;
 class SwitchingRuleList;
+class SwitchingRulesWriter;
 
 // What the dialog shows of one of the five profiles.
 struct SwitchingProfile {
@@ -27,8 +29,10 @@ struct SwitchingProfile {
 
 // "Automatic Switching": the rules that give an application's windows one of the mouse's
 // profiles, the switch that turns them on and off, and the profile of any other application.
-// Every change is saved to the rules file at once; the running program picks the file up by
-// itself. Modeless; it deletes itself once closed.
+// Every change is made at once to the rules file as it is then, off the user-interface thread and
+// under the lock torvikctl takes too; the running program picks the file up by itself. Changes
+// made to the file meanwhile by others (torvikctl, an editor) are shown as they come. Modeless; it
+// deletes itself once closed and its last change is made.
 class CSwitchingDlg : public CVixImageDialog {
 public:
     static constexpr const char* kTitle = "Automatic Switching";
@@ -50,18 +54,21 @@ public:
         std::function<SwitchingProfile(int profileNumber)> profile;
     };
 
-    // Loads the rules file. A damaged one (which the loader has moved aside) is told in the
-    // dialog, which starts from no rules.
+    // Loads the rules file and follows it. A damaged one (which the loader has moved aside) is
+    // told in the dialog, which starts from no rules.
     CSwitchingDlg(QWidget* owner, Setup setup);
     ~CSwitchingDlg() override;
 
     // The profile "Add" binds (1..5), as chosen from that profile's menu.
     void PreselectProfile(int profileNumber);
 
+    // The rules as the file held them when last read or changed.
     const SwitchingRules& Rules() const { return rules_; }
+    // Whether changes are on their way to the file.
+    bool ChangesPending() const;
     // The text at the top: why switching cannot follow the front window, else what it does.
     QString NoticeText() const;
-    // What went wrong with the file: loading it, or the last change's save; empty when nothing.
+    // What went wrong with the file: reading it, or the last change; empty when nothing.
     const QString& StatusText() const;
 
     bool OnCommand(int controlId) override;
@@ -78,9 +85,18 @@ protected:
     bool IsDragArea(QPoint position) const override;
 
 private:
-    // Makes the change on a copy of the rules and saves it; kept only when the save worked,
-    // otherwise the dialog tells so and shows the rules as they were. False when nothing changed.
-    bool Change(const std::function<bool(SwitchingRules&)>& change);
+    // Has the change made to the file as it is then (it runs on another thread: it takes what it
+    // needs by value). Once it is made, the dialog shows the file's rules and `made` runs;
+    // otherwise the dialog tells why, with `refusal` when the change found nothing to do.
+    void Change(SwitchingRulesChange change, QString refusal = {}, std::function<void()> made = {});
+    void ChangeDone(const SwitchingRulesUpdate& update, const QString& refusal,
+                    const std::function<void()>& made);
+    // The file changed on disk.
+    void ReadRules();
+    // False when the rules and what the file tells are as shown already.
+    bool TakeRules(const SwitchingRules& rules, const std::string& message);
+    // Once closed, the dialog waits for the changes on their way: one that fails shows it again.
+    void DeleteWhenDone();
     void AddRule();
     void RemoveSelectedRule();
     void ChooseOpenApplication(int item);
@@ -104,6 +120,9 @@ private:
     QIcon pickedIcon_;   // the icon of the open window picked, while its name is in the entry
     QString pickedName_; // the rule name that icon belongs to
     int addProfile_ = kFirstSwitchProfile;
+    bool closed_ = false;
+
+    SwitchingRulesWriter* writer_ = nullptr;
 
     CVixCheckBox* switch_ = nullptr;
     SwitchingRuleList* list_ = nullptr;

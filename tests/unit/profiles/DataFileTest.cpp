@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -150,9 +149,7 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyDeadWritesOwnFiles) {
     const std::string prefix = kTemporaryPrefix;
     test::WriteBytes(folder / (prefix + "switching.conf.Ab12Cd"), {1});
     // A write still running holds its file locked, here or in another process.
-    test::WriteBytes(folder / (prefix + "Default2.profile.Ef34Gh"), {2});
-    const int running = ::open((folder / (prefix + "Default2.profile.Ef34Gh")).c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    test::HeldFileLock running(folder / (prefix + "Default2.profile.Ef34Gh"));
     // Not ours, though alike.
     test::WriteBytes(folder / "Default1.profile", {3});
     test::WriteBytes(folder / "notes.torvik-tmp-", {4});
@@ -163,7 +160,7 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyDeadWritesOwnFiles) {
     EXPECT_EQ(NamesIn(folder.str()),
               (std::vector<std::string>{prefix + "Default2.profile.Ef34Gh", prefix + "folder",
                                         prefix + "link", "Default1.profile", "notes.torvik-tmp-"}));
-    ::close(running);
+    running.Release();
     EXPECT_EQ(RemoveLeftoverTemporaries(folder.str()), 1) << "its write has ended";
     EXPECT_EQ(RemoveLeftoverTemporaries(folder / "missing"), 0);
 }

@@ -621,6 +621,7 @@ TEST_F(MainWindowTest, AutomaticSwitchingOpensOneDialogFromTheTrayAndTheProfileM
     auto* entry = dynamic_cast<CVixEdit*>(FindControl(dialog, switching_layout::kApplication.id));
     entry->setText("firefox");
     SendCommand(dialog, switching_layout::kAdd.id);
+    ASSERT_TRUE(WaitFor([&] { return !dialog->ChangesPending(); }));
     const SwitchingRulesLoad saved = LoadSwitchingRules(SwitchingRulesPath());
     EXPECT_EQ(saved.rules.rules, (std::vector<SwitchingRule>{{"firefox", 3}}));
     EXPECT_EQ(SwitchingRulesPath(), config / "Velmor/TORVIK/switching.conf");

@@ -9,6 +9,7 @@
 #include "skin/lists/CVixEdit.h"
 #include "skin/lists/CVixScrollCtrl.h"
 #include "switching/SwitchingRulesFile.h"
+#include "switching/SwitchingRulesUpdate.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -23,6 +24,9 @@ using namespace torvik;
 namespace at = torvik::switching_layout;
 
 namespace {
+
+// Generous: a change waits up to 5 s for a lock held elsewhere.
+constexpr int kChangeTimeout = 20000;
 
 QIcon RedIcon() {
     QPixmap pixmap(16, 16);
@@ -58,22 +62,44 @@ protected:
     }
     SwitchingRuleList& List() const { return *Find<SwitchingRuleList>(at::kRuleList); }
     CVixEdit& Entry() const { return *Find<CVixEdit>(at::kApplication); }
-    void Click(const PlacedControl& control) const {
+    // Until the changes on their way are made (or refused) and shown.
+    void Settle() const {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return dialog.isNull() || !dialog->ChangesPending(); },
+                                    kChangeTimeout));
+    }
+    // A click whose change may still be on its way.
+    void Press(const PlacedControl& control) const {
         QTest::mouseClick(FindControl(dialog, control.id), Qt::LeftButton);
+    }
+    void Click(const PlacedControl& control) const {
+        Press(control);
+        Settle();
     }
     // A choice from a drop-down's menu, as the menu reports it.
     void Choose(const PlacedControl& control, int item) const {
         auto* combo = Find<CVixComboButton>(control);
         SendSysCommand(combo, combo->Menu()->Id(), item);
+        Settle();
     }
     void AddTyped(const QString& application) {
         Entry().setText(application);
         Click(at::kAdd);
     }
     SwitchingRules Saved() const {
+        Settle();
         const SwitchingRulesLoad load = LoadSwitchingRules(path);
         EXPECT_EQ(load.state, SwitchingFileState::Read) << load.message;
         return load.rules;
+    }
+    std::vector<QString> Shown() const {
+        std::vector<QString> applications;
+        for (const RuleRow& row : List().Rows()) {
+            applications.push_back(row.application);
+        }
+        return applications;
+    }
+    bool WaitUntilShown(const std::vector<QString>& applications) const {
+        return QTest::qWaitFor([&] { return Shown() == applications; }, kChangeTimeout);
     }
     void WriteFile(const std::string& text) const {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -236,18 +262,14 @@ TEST_F(SwitchingDialog, ADamagedFileIsToldAndTheDialogStartsFromNoRules) {
 TEST_F(SwitchingDialog, AFailedSaveIsToldAndTheChangeIsNotMade) {
     WriteFile("version=1\nrule=1 alpha\n");
     Open();
-    // A plain file where the rules' folder was: no save can make its file there.
-    const std::filesystem::path folderOfFile = std::filesystem::path(path).parent_path();
-    const std::filesystem::path away = folder / "away";
-    std::filesystem::rename(folderOfFile, away);
-    std::ofstream(folderOfFile) << "in the way";
+    // A folder where the lock file goes: no change can be made, and the rules can still be read.
+    std::filesystem::create_directory(path + ".lock");
     AddTyped("beta");
     Click(at::kSwitch);
     Choose(at::kFallback, 3);
     List().Select(0);
     Click(at::kRemove);
-    std::filesystem::remove(folderOfFile);
-    std::filesystem::rename(away, folderOfFile);
+    std::filesystem::remove(path + ".lock");
 
     EXPECT_TRUE(dialog->StatusText().contains("could not be saved"))
         << dialog->StatusText().toStdString();
@@ -260,6 +282,73 @@ TEST_F(SwitchingDialog, AFailedSaveIsToldAndTheChangeIsNotMade) {
     // The next change that saves clears the failure.
     AddTyped("beta");
     EXPECT_TRUE(dialog->StatusText().isEmpty());
+}
+
+TEST_F(SwitchingDialog, OutsideChangesAreShownAtOnceAndEveryWritersChangeIsKept) {
+    WriteFile("version=1\nrule=1 alpha\nrule=2 beta\n");
+    Open();
+    List().Select(1);
+
+    // As torvikctl changes the file: under the lock, to the file as it is.
+    const SwitchingRulesUpdate outside = UpdateSwitchingRules(path, [](SwitchingRules& rules) {
+        return rules.Remove("alpha") && rules.Add({"gamma", 3});
+    });
+    ASSERT_EQ(outside.status, SwitchingUpdateStatus::Saved) << outside.message;
+    ASSERT_TRUE(WaitUntilShown({"beta", "gamma"})) << Shown().size();
+    EXPECT_EQ(List().Selected(), 0) << "the selection stays on beta";
+
+    // An editor writing the file in place.
+    std::ofstream(path, std::ios::app) << "rule=4 delta\n";
+    ASSERT_TRUE(WaitUntilShown({"beta", "gamma", "delta"})) << Shown().size();
+
+    AddTyped("epsilon");
+    Choose(at::kFallback, 5);
+    const SwitchingRules saved = Saved();
+    EXPECT_EQ(saved.rules, (std::vector<SwitchingRule>{
+                               {"beta", 2}, {"gamma", 3}, {"delta", 4}, {"epsilon", 1}}));
+    EXPECT_EQ(saved.fallback, 5);
+    EXPECT_TRUE(dialog->StatusText().isEmpty()) << dialog->StatusText().toStdString();
+}
+
+TEST_F(SwitchingDialog, AChangeWaitingForTheLockLeavesTheWindowFreeAndATimeoutIsTold) {
+    WriteFile("version=1\nrule=1 alpha\n");
+    const std::vector<std::uint8_t> before = test::ReadBytes(path);
+    Open();
+    test::HeldFileLock other(SwitchingRulesLockPath(path));
+    Entry().setText("beta");
+    Press(at::kAdd);
+    EXPECT_TRUE(dialog->ChangesPending()) << "the click came back while the change waits";
+
+    // Closed meanwhile: the change that fails brings the dialog back to tell it.
+    QTest::keyClick(&Entry(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return dialog && dialog->StatusText().startsWith("Another program is changing"); },
+        kChangeTimeout));
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->StatusText().contains(QString::fromStdString(path)));
+    EXPECT_EQ(test::ReadBytes(path), before);
+    EXPECT_EQ(Entry().text(), "beta") << "kept for another try";
+
+    other.Release();
+    Click(at::kAdd);
+    EXPECT_EQ(Saved().rules, (std::vector<SwitchingRule>{{"alpha", 1}, {"beta", 1}}));
+    EXPECT_TRUE(dialog->StatusText().isEmpty());
+}
+
+TEST_F(SwitchingDialog, ClosingWithAChangeOnItsWayMakesItThenGoes) {
+    Open();
+    test::HeldFileLock other(SwitchingRulesLockPath(path));
+    Entry().setText("beta");
+    Press(at::kAdd);
+    QTest::keyClick(&Entry(), Qt::Key_Escape);
+    // Whatever deletion the close asked for is done now, while the change still waits.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    other.Release();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return dialog.isNull(); }, kChangeTimeout));
+    const SwitchingRulesLoad load = LoadSwitchingRules(path);
+    EXPECT_EQ(load.rules.rules, (std::vector<SwitchingRule>{{"beta", 1}}));
 }
 
 TEST_F(SwitchingDialog, AnOpenWindowIsPickedByNameAndItsRuleShowsItsIcon) {
