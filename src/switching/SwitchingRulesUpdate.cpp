@@ -87,7 +87,7 @@ SwitchingRulesUpdate UpdateSwitchingRules(const std::string& path,
         return update;
     }
     if (!lock.Locked()) {
-        update.message = lock.Failure() + "; nothing was changed";
+        update.message = lock.Failure();
         return update;
     }
     SwitchingRulesLoad load = LoadSwitchingRules(path);

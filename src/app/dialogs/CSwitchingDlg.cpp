@@ -309,8 +309,9 @@ void CSwitchingDlg::ChangeDone(const SwitchingRulesUpdate& update, const QString
                 .arg(std::chrono::duration_cast<std::chrono::seconds>(kSwitchingLockWait).count());
         break;
     case SwitchingUpdateStatus::Failed:
-        saveFailure_ =
-            QStringLiteral("The change could not be saved to %1, so it was not made.").arg(path);
+        // The message names the file and the reason (the save's, or the lock file's).
+        saveFailure_ = QStringLiteral("The change could not be saved (%1), so it was not made.")
+                           .arg(QString::fromStdString(update.message));
         break;
     }
     // Without the lock nothing was read, and a failed save changed nothing: the rules shown stay.

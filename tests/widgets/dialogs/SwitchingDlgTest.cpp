@@ -271,8 +271,10 @@ TEST_F(SwitchingDialog, AFailedSaveIsToldAndTheChangeIsNotMade) {
     Click(at::kRemove);
     std::filesystem::remove(path + ".lock");
 
-    EXPECT_TRUE(dialog->StatusText().contains("could not be saved"))
+    EXPECT_TRUE(dialog->StatusText().startsWith("The change could not be saved ("))
         << dialog->StatusText().toStdString();
+    EXPECT_TRUE(dialog->StatusText().contains(QString::fromStdString(path + ".lock")))
+        << "the file the change stopped at";
     EXPECT_EQ(dialog->Rules().rules, (std::vector<SwitchingRule>{{"alpha", 1}}));
     ASSERT_EQ(List().Rows().size(), 1u) << "the list shows the rules as they are";
     EXPECT_TRUE(Find<CVixCheckBox>(at::kSwitch)->IsChecked()) << "the switch went back";
