@@ -29,8 +29,10 @@ QString UnreadFilesText(const std::vector<std::string>& profiles, const MacroLoa
     for (const std::string& problem : macros.refused) {
         lines.push_back(QString::fromStdString(problem));
     }
+    lines.push_back(QString());
     if (!profiles.empty()) {
-        lines.push_back("Those profiles start from their defaults; Apply writes them anew.");
+        lines.push_back(
+            "A profile named here starts from its defaults; Apply writes its file anew.");
     }
     if (!macros.refused.empty()) {
         lines.push_back(macros.keptAs.empty()
