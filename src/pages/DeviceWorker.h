@@ -97,8 +97,8 @@ private:
     int holds_ = 0;
     std::function<void()> linkLost_;
     std::vector<std::function<void()>> holdReleased_;
-    // Jobs and results cross between the threads in these lists: Qt's pool and event queue lock
-    // where the thread sanitizer cannot see, this lock it sees.
+    // Jobs and results cross between the threads in these lists, under a lock ThreadSanitizer
+    // sees: Qt's pool and event queue lock inside Qt, where it cannot look.
     std::mutex handOverMutex_;
     std::deque<Job> jobs_;
     std::deque<Result> results_;
