@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, PollFollowsTheMouseOnlyWhileInFrontAndIdle) {
     EXPECT_EQ(pointerSettings.AppliedCount(), 1u);
 }
 
-TEST_F(MainWindowTest, ThePollRunsByItselfWhileTheWindowIsInFront) {
+TEST_F(MainWindowTest, WithAPeriodThePollRunsByItself) {
     pollPeriod = std::chrono::milliseconds(10);
     TestMainWindow& main = Open();
     mouse.PressProfileButton();
