@@ -35,7 +35,9 @@ bool DeviceFollower::Start(std::unique_ptr<DeviceWatcher> watcher) {
             }
         });
     }
-    pollTimer_.start(static_cast<int>(kPollPeriod.count()), this);
+    if (pollPeriod_ > std::chrono::milliseconds(0)) {
+        pollTimer_.start(static_cast<int>(pollPeriod_.count()), this);
+    }
     return watching;
 }
 

@@ -60,6 +60,9 @@ public:
     void NoteActiveSlot(std::uint8_t slot) { lastActiveSlot_ = slot; }
     // How long an arriving mouse is left to settle before it is opened.
     void SetArrivalPause(std::chrono::milliseconds pause) { arrivalPause_ = pause; }
+    // Before Start: how often the poll runs by itself; zero leaves every poll to
+    // PollActiveProfile's callers.
+    void SetPollPeriod(std::chrono::milliseconds period) { pollPeriod_ = period; }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -85,6 +88,7 @@ private:
     std::uint8_t lastActiveSlot_ = kNoActiveSlot;
     bool lastFirmwareOutOfDate_ = false;
     std::chrono::milliseconds arrivalPause_;
+    std::chrono::milliseconds pollPeriod_ = kPollPeriod;
 };
 
 } // namespace torvik

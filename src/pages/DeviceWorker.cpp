@@ -3,7 +3,7 @@
 #include "device/DeviceLink.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QEvent>
 
 namespace torvik {
 
@@ -19,20 +19,54 @@ DeviceWorker::~DeviceWorker() {
 
 void DeviceWorker::Enqueue(QObject* context, Step step) {
     ++pending_;
-    QPointer<QObject> target(context);
-    pool_.start([this, target, step = std::move(step)] {
-        std::function<void()> deliver = step(link_);
-        const bool open = link_.deviceOpen();
-        QMetaObject::invokeMethod(
-            this,
-            [this, target, deliver = std::move(deliver), open] {
-                if (target) {
-                    deliver();
-                }
-                Delivered(open);
-            },
-            Qt::QueuedConnection);
-    });
+    {
+        const std::lock_guard lock(handOverMutex_);
+        jobs_.push_back({context, std::move(step)});
+    }
+    // One run per job; the pool's single thread takes them in order.
+    pool_.start([this] { RunNextJob(); });
+}
+
+void DeviceWorker::RunNextJob() {
+    Job job;
+    {
+        const std::lock_guard lock(handOverMutex_);
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
+    std::function<void()> deliver = job.step(link_);
+    const bool linkOpen = link_.deviceOpen();
+    {
+        const std::lock_guard lock(handOverMutex_);
+        results_.push_back({std::move(job.context), std::move(deliver), linkOpen});
+    }
+    // The event itself carries nothing: it is made and read inside Qt.
+    static const auto kResultArrived = static_cast<QEvent::Type>(QEvent::registerEventType());
+    QCoreApplication::postEvent(this, new QEvent(kResultArrived));
+}
+
+void DeviceWorker::customEvent(QEvent*) {
+    DeliverResults();
+}
+
+void DeviceWorker::DeliverResults() {
+    // One at a time and in order, also when a result's call waits for more jobs and so delivers
+    // the rest itself.
+    for (;;) {
+        Result result;
+        {
+            const std::lock_guard lock(handOverMutex_);
+            if (results_.empty()) {
+                return;
+            }
+            result = std::move(results_.front());
+            results_.pop_front();
+        }
+        if (result.context) {
+            result.deliver();
+        }
+        Delivered(result.linkOpen);
+    }
 }
 
 void DeviceWorker::Delivered(bool linkOpen) {
@@ -59,7 +93,7 @@ void DeviceWorker::AddCommandsReleasedListener(std::function<void()> listener) {
 void DeviceWorker::WaitForAll() {
     while (pending_ > 0) {
         pool_.waitForDone();
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        DeliverResults();
     }
 }
 

@@ -4,8 +4,10 @@
 #include <QPointer>
 #include <QString>
 #include <QThreadPool>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -69,10 +71,25 @@ public:
     // results queue in turn).
     void WaitForAll();
 
+protected:
+    // A result has arrived.
+    void customEvent(QEvent* event) override;
+
 private:
     // A job gives the call that delivers its result.
     using Step = std::function<std::function<void()>(DeviceLink&)>;
+    struct Job {
+        QPointer<QObject> context;
+        Step step;
+    };
+    struct Result {
+        QPointer<QObject> context;
+        std::function<void()> deliver;
+        bool linkOpen = false;
+    };
     void Enqueue(QObject* context, Step step);
+    void RunNextJob(); // on the device thread
+    void DeliverResults();
     void Delivered(bool linkOpen);
 
     DeviceLink& link_;
@@ -81,6 +98,11 @@ private:
     int holds_ = 0;
     std::function<void()> linkLost_;
     std::vector<std::function<void()>> holdReleased_;
+    // Jobs and results cross between the threads in these lists, under a lock ThreadSanitizer
+    // sees: Qt's pool and event queue lock inside Qt, where it cannot look.
+    std::mutex handOverMutex_;
+    std::deque<Job> jobs_;
+    std::deque<Result> results_;
     QThreadPool pool_;
 };
 

@@ -101,21 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
 class DeviceThreadTest : public MainWindowTest {
 protected:
     int DeviceInfoReads() {
-        const std::lock_guard lock(traceMutex);
-        return static_cast<int>(std::ranges::count_if(trace, [](const TraceRecord& r) {
+        return static_cast<int>(std::ranges::count_if(Trace(), [](const TraceRecord& r) {
             return r.direction == TraceRecord::Direction::Set &&
                    r.command == CommandCode::DeviceInfo;
         }));
     }
-    void Record() {
-        mouse.SetTraceListener([this](const TraceRecord& record) {
-            const std::lock_guard lock(traceMutex);
-            trace.push_back(record);
-        });
-    }
-
-    std::mutex traceMutex;
-    std::vector<TraceRecord> trace;
 };
 
 TEST_F(DeviceThreadTest, OnePlugWithTwoNodesIsOneArrival) {
@@ -123,7 +113,7 @@ TEST_F(DeviceThreadTest, OnePlugWithTwoNodesIsOneArrival) {
     TestMainWindow& main = Open();
     mouse.SetFirmwareVersion(392);
     mouse.Plug();
-    Record();
+    RecordTrace();
     backend.opens = 0;
     main.Follower().SetArrivalPause(std::chrono::milliseconds(50));
     // The mouse's two interfaces come one after the other.
@@ -146,7 +136,7 @@ TEST_F(DeviceThreadTest, AReplugSeenAtOnceOpensTheMouseAgain) {
     ASSERT_TRUE(main.Worker().LinkOpen());
     main.Follower().SetArrivalPause(std::chrono::milliseconds(0));
     backend.opens = 0;
-    Record();
+    RecordTrace();
     // One wake-up of the watcher drains both: the close of the removal has not run yet when the
     // arrival is handled.
     main.Follower().OnDeviceChange({DeviceEvent::Kind::Removal, "/dev/hidraw3#VID_22d4&PID_1316"});
@@ -191,7 +181,7 @@ TEST_F(DeviceThreadTest, AnApplyPressedDuringAnAnalysisStartsAfterItsRead) {
     realPages = true;
     TestMainWindow& main = Open();
     CPopDlg::SetCountdownTiming(std::chrono::milliseconds(20), std::chrono::milliseconds(10));
-    Record();
+    RecordTrace();
     main.ShowPage(CRavoDlg::SensorPage);
     bool confirmed = false;
     bool applied = false;
@@ -219,7 +209,7 @@ TEST_F(DeviceThreadTest, AnApplyPressedDuringAnAnalysisStartsAfterItsRead) {
     ASSERT_TRUE(applied);
     FinishDeviceJobs();
 
-    const std::lock_guard lock(traceMutex);
+    const std::vector<TraceRecord> trace = Trace();
     const auto read = std::ranges::find_if(trace, [](const TraceRecord& r) {
         return r.direction == TraceRecord::Direction::Set &&
                r.command == CommandCode::SurfaceAnalysis &&

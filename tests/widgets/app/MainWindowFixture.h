@@ -121,6 +121,7 @@ protected:
                          bool waitForStart = true) {
         window = std::make_unique<TestMainWindow>(link, pointerSettings);
         window->realPages = realPages;
+        window->Follower().SetPollPeriod(pollPeriod);
         window->Initialise(std::move(watcher));
         window->show();
         window->FinishStart(); // as after the first paint
@@ -144,6 +145,18 @@ protected:
         return QTest::qWaitFor(condition, 10000);
     }
 
+    // Keeps each transfer the mouse carries out from now on, on whichever thread.
+    void RecordTrace() {
+        mouse.SetTraceListener([this](const TraceRecord& record) {
+            const std::lock_guard lock(traceMutex_);
+            trace_.push_back(record);
+        });
+    }
+    std::vector<TraceRecord> Trace() {
+        const std::lock_guard lock(traceMutex_);
+        return trace_;
+    }
+
     TempFolder data;
     VirtualMouse mouse;
     GatedMouseBackend backend{mouse};
@@ -152,7 +165,16 @@ protected:
     RecordingPointerSettings pointerSettings;
     std::vector<std::string> warnings;
     bool realPages = false;
+    // The window's own poll; by default none, so that only the test's polls run however slowly
+    // it goes.
+    std::chrono::milliseconds pollPeriod{0};
     std::unique_ptr<TestMainWindow> window;
+
+private:
+    // Here rather than in a test's own fixture, whose members die before the window and its
+    // device thread, which may still be carrying out a transfer.
+    std::mutex traceMutex_;
+    std::vector<TraceRecord> trace_;
 };
 
 // Answers the next modal pop-up with result.

@@ -163,6 +163,14 @@ TEST_F(MainWindowTest, PollFollowsTheMouseOnlyWhileInFrontAndIdle) {
     EXPECT_EQ(pointerSettings.AppliedCount(), 1u);
 }
 
+TEST_F(MainWindowTest, WithAPeriodThePollRunsByItself) {
+    pollPeriod = std::chrono::milliseconds(10);
+    TestMainWindow& main = Open();
+    mouse.PressProfileButton();
+    EXPECT_TRUE(WaitFor([&] { return main.CurrentProfileIndex() == 1; }));
+    EXPECT_EQ(main.Follower().LastActiveSlot(), 1);
+}
+
 TEST_F(MainWindowTest, FirstPollSwitchesEvenToSlot0) {
     TestMainWindow& main = Open();
     main.Follower().PollActiveProfile();
@@ -336,16 +344,8 @@ TEST_F(MainWindowTest, ApplyWithoutAMouseSavesFilesAndMacrosThenSaysSo) {
 }
 
 TEST_F(MainWindowTest, TwoQuickAppliesRunOneAfterTheOther) {
-    std::vector<TraceRecord> trace;
-    std::mutex traceMutex;
-    mouse.SetTraceListener([&](const TraceRecord& record) {
-        const std::lock_guard lock(traceMutex);
-        if (record.direction == TraceRecord::Direction::Set) {
-            trace.push_back(record);
-        }
-    });
     TestMainWindow& main = Open();
-    trace.clear();
+    RecordTrace();
     SendCommand(&main, CRavoDlg::kFirstProfileButtonId + 1);
     SendCommand(&main, CRavoDlg::kApplyButtonId);
     SendCommand(&main, CRavoDlg::kApplyButtonId);
@@ -353,7 +353,10 @@ TEST_F(MainWindowTest, TwoQuickAppliesRunOneAfterTheOther) {
 
     // Each run: firmware check, ten pages, select; the second starts after the first ended.
     std::vector<std::string> sequence;
-    for (const TraceRecord& record : trace) {
+    for (const TraceRecord& record : Trace()) {
+        if (record.direction != TraceRecord::Direction::Set) {
+            continue;
+        }
         if (record.reportId == UploadReportLayout::Id) {
             sequence.push_back("page" + std::to_string(record.slot));
         } else if (record.command == CommandCode::SelectProfile) {
