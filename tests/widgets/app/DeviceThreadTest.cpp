@@ -254,7 +254,7 @@ TEST_F(DeviceThreadTest, AnotherProgramsAnalysisThatOutlastsTheWaitSendsNothingA
     realPages = true;
     TestMainWindow& main = Open();
     main.ShowPage(CRavoDlg::SensorPage);
-    Record();
+    RecordTrace();
     backend.analysis.elsewhere = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +266,7 @@ TEST_F(DeviceThreadTest, AnotherProgramsAnalysisThatOutlastsTheWaitSendsNothingA
                   c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
         EXPECT_EQ(backend.analysis.looks, oneWait)
             << "one command waits; the rest of the job gives up with it";
-        const std::lock_guard lock(traceMutex);
-        EXPECT_TRUE(trace.empty()) << "nothing reached the measuring mouse";
+        EXPECT_TRUE(Trace().empty()) << "nothing reached the measuring mouse";
     }
     EXPECT_TRUE(std::filesystem::exists(ProfileFolder() + "/Default1.profile")) << "files first";
 
@@ -277,7 +276,7 @@ TEST_F(DeviceThreadTest, AnotherProgramsAnalysisThatOutlastsTheWaitSendsNothingA
     FinishDeviceJobs();
     EXPECT_EQ(warnings.size(), 1u) << "only the analysis' message from before";
     window.reset();
-    mouse.SetTraceListener(nullptr);
+    const std::vector<TraceRecord> trace = Trace();
     EXPECT_EQ(std::ranges::count_if(trace,
                                     [](const TraceRecord& r) {
                                         return r.direction == TraceRecord::Direction::Set &&

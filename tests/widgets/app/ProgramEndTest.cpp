@@ -77,14 +77,10 @@ protected:
         if (GetParam().dialog == Dialog::AnalysisResult) {
             CPopDlg::SetCountdownTiming(1ms, 1ms);
         }
-        mouse.SetTraceListener([this](const TraceRecord& record) {
-            const std::lock_guard lock(traceMutex);
-            trace.push_back(record);
-        });
+        RecordTrace();
     }
     ~ProgramEnd() override {
         window.reset();
-        mouse.SetTraceListener(nullptr);
         CPopDlg::SetCountdownTiming(1000ms, 500ms);
         SetDialogsInsideOwnerWindow(std::nullopt);
         SetHooks(nullptr);
@@ -207,7 +203,7 @@ protected:
     }
 
     bool Sent(std::uint8_t command, std::uint8_t subCommand = 0) {
-        const std::lock_guard lock(traceMutex);
+        const std::vector<TraceRecord> trace = Trace();
         return std::ranges::any_of(trace, [&](const TraceRecord& r) {
             return r.direction == TraceRecord::Direction::Set && r.reportId == CommandReport::Id &&
                    r.command == command && (subCommand == 0 || r.subCommand == subCommand);
@@ -215,8 +211,6 @@ protected:
     }
 
     FakeHooks hooks;
-    std::mutex traceMutex;
-    std::vector<TraceRecord> trace;
 };
 
 TEST_P(ProgramEnd, EndsEveryOpenDialogAsCancelledAndSavesTheMacros) {
