@@ -112,13 +112,14 @@ protected:
         worker.WaitForAll();
     }
 
+    // Before the worker: a transfer still running when a failed test ends writes into them.
+    std::mutex traceMutex;
+    std::vector<TraceRecord> trace;
     VirtualMouse mouse;
     GatedMouseBackend backend{mouse};
     FakeClock clock;
     DeviceLink link{backend, clock};
     DeviceWorker worker{link};
-    std::mutex traceMutex;
-    std::vector<TraceRecord> trace;
     std::unique_ptr<CSensorDlg> page;
 };
 

@@ -45,13 +45,14 @@ protected:
         return Find<CVixStatic>(popup, CPopDlg::kImageId)->ImageIndex();
     }
 
+    // Before the worker: a transfer still running when a failed test ends writes into them.
+    std::mutex traceMutex;
+    std::vector<TraceRecord> trace;
     VirtualMouse mouse;
     GatedMouseBackend backend{mouse};
     FakeClock clock;
     DeviceLink link{backend, clock};
     DeviceWorker worker{link};
-    std::mutex traceMutex;
-    std::vector<TraceRecord> trace;
 };
 
 // OK on a mouse that cannot be opened: gone since the link was opened, or refused.
