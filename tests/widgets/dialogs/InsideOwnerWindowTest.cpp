@@ -161,8 +161,10 @@ TEST_F(InsideOwnerWindow, TabStaysInTheRenameDialogAndEnterRenames) {
 
 TEST_F(InsideOwnerWindow, TheSwitchingDialogKeepsTabAndGivesTheKeysBackWhenClosed) {
     test::TempFolder folder;
-    QPointer<CSwitchingDlg> dialog =
-        new CSwitchingDlg(&window, {.path = folder / "switching.conf"});
+    QPointer<CSwitchingDlg> dialog = new CSwitchingDlg(&window, {.path = folder / "switching.conf",
+                                                                 .openApplications = {},
+                                                                 .reachText = {},
+                                                                 .profile = {}});
     dialog->show();
     EXPECT_EQ(dialog->parentWidget(), &window);
     EXPECT_EQ(dialog->geometry(), Centred(dialog->size()));
