@@ -49,6 +49,8 @@ int CRavoApp::Run() {
         }
         qputenv("TORVIK_POINTER_SETTINGS", "none");
     }
+    // Taken before Qt starts: its X11 backend removes DESKTOP_STARTUP_ID from the environment.
+    const QByteArray activationToken = SingleInstance::LauncherToken();
     // Another core reads the first paint's sheets while Qt starts up.
     Skin::Instance().Preload(CRavoDlg::kFirstPaintSheets);
     QApplication application(argc_, argv_);
@@ -57,10 +59,10 @@ int CRavoApp::Run() {
     // Wayland desktops match the windows to the installed desktop entry (its name and icon) by it.
     QApplication::setDesktopFileName(TORVIK_APP_ID);
     QApplication::setQuitOnLastWindowClosed(false);
-    return InitInstance(*options);
+    return InitInstance(*options, activationToken);
 }
 
-int CRavoApp::InitInstance(const ProgramOptions& options) {
+int CRavoApp::InitInstance(const ProgramOptions& options, const QByteArray& activationToken) {
     const std::optional<DeviceSelection> selection = DeviceSelection::Choose(options.device);
     if (!selection) {
         std::cerr << "torvik: the device must be " << kDeviceSelectionHelp << "\n";
@@ -81,14 +83,17 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
         });
     }
 
-    // A second start shows the running program's window and ends without one of its own.
+    // A second start brings the running program's window forward, with the activation token its
+    // launcher gave it, and ends without a window of its own.
     CRavoDlg* window = nullptr;
     SingleInstance instance;
-    if (!rendering && !instance.Claim([&window] {
-            if (window != nullptr) {
-                window->ShowWindow();
-            }
-        })) {
+    if (!rendering && !instance.Claim(
+                          [&window](const QByteArray& token) {
+                              if (window != nullptr) {
+                                  window->BringForward(token);
+                              }
+                          },
+                          activationToken)) {
         return 0;
     }
 

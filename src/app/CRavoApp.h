@@ -2,6 +2,8 @@
 
 #include "app/ProgramOptions.h"
 
+#include <QByteArray>
+
 namespace torvik {
 
 // The program from start to exit: one instance per user, the device chosen on the command line,
@@ -13,7 +15,8 @@ public:
     int Run();
 
 private:
-    int InitInstance(const ProgramOptions& options);
+    // activationToken: what the launcher gave this start, handed to a running instance.
+    int InitInstance(const ProgramOptions& options, const QByteArray& activationToken);
 
     int argc_;
     char** argv_;

@@ -351,6 +351,22 @@ void CRavoDlg::ShowWindow() {
     activateWindow();
 }
 
+void CRavoDlg::BringForward(const QByteArray& activationToken) {
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool withToken = wayland && !activationToken.isEmpty();
+    if (withToken) {
+        // Qt's Wayland backend sends the compositor this token with the next activation request.
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+    }
+    ShowWindow();
+    if (withToken) {
+        // Used or not, it must not reach the programs started from here (the browser).
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+    } else {
+        QApplication::alert(this);
+    }
+}
+
 void CRavoDlg::Minimise() {
     if (isVisible()) {
         showMinimized();

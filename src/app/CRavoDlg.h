@@ -12,6 +12,7 @@
 #include "skin/CVixImageDialog.h"
 #include "skin/Skin.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <array>
 #include <memory>
@@ -81,6 +82,10 @@ public:
     // Shows the window, minimised or not, and brings it to the front (tray click, a second
     // start).
     void ShowWindow();
+    // ShowWindow for a later start of the program, with the activation token its launcher gave it
+    // (empty when none). Natively on Wayland the compositor brings the window forward only with
+    // such a token; without one the window asks for attention instead.
+    void BringForward(const QByteArray& activationToken);
     // Into the desktop's task bar (Ctrl+M, the tray menu); nothing while the window is hidden.
     void Minimise();
     void ShowPage(int page);

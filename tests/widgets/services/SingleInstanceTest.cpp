@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace torvik;
 using namespace torvik::test;
@@ -47,6 +48,8 @@ public:
     }
     ~Peer() { close(fd_); }
     Peer(const Peer&) = delete;
+    // Ends its sending, as a later start does once its request is out.
+    void HangUp() const { shutdown(fd_, SHUT_WR); }
     Peer& operator=(const Peer&) = delete;
 
     // True once the running instance has closed its end.
@@ -63,11 +66,16 @@ class SingleInstanceTest : public testing::Test {
 protected:
     QString Path(const std::string& name) const { return QString::fromStdString(folder / name); }
     bool Claim(SingleInstance& instance) {
-        return instance.Claim([this] { ++shown; });
+        return instance.Claim([this](const QByteArray& token) {
+            ++shown;
+            tokens.push_back(token);
+        });
     }
 
     TempFolder folder;
     int shown = 0;
+    // The activation token of each show request, in order.
+    std::vector<QByteArray> tokens;
 };
 
 TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToShowItself) {
@@ -82,7 +90,7 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToShowItself) {
     for (int start = 1; start <= 2; ++start) {
         SingleInstance later(kName, QString::fromStdString(folder.str()));
         bool laterShown = false;
-        EXPECT_FALSE(later.Claim([&] { laterShown = true; }));
+        EXPECT_FALSE(later.Claim([&](const QByteArray&) { laterShown = true; }));
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown == start; }, kWaitMs));
         EXPECT_FALSE(laterShown);
     }
@@ -113,7 +121,7 @@ TEST_F(SingleInstanceTest, TheLockAndSocketOfACrashedRunAreTakenOver) {
     SingleInstance restarted(kName, QString::fromStdString(folder.str()));
     ASSERT_TRUE(Claim(restarted));
     SingleInstance later(kName, QString::fromStdString(folder.str()));
-    EXPECT_FALSE(later.Claim([] {}));
+    EXPECT_FALSE(later.Claim([](const QByteArray&) {}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, kWaitMs));
 }
 
@@ -138,13 +146,83 @@ TEST_F(SingleInstanceTest, PeersThatSendNoRequestDoNotHoldUpLaterStarts) {
         SCOPED_TRACE(c.what);
         const Peer peer(folder / "Test_Instance.socket", c.sends);
         SingleInstance later(kName, QString::fromStdString(folder.str()));
-        EXPECT_FALSE(later.Claim([] {}));
+        EXPECT_FALSE(later.Claim([](const QByteArray&) {}));
         ++asked;
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown == asked; }, kWaitMs));
         if (c.droppedAtOnce) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Dropped(); }, kWaitMs));
         }
         EXPECT_EQ(shown, asked);
+    }
+}
+
+// The launcher's token reaches the running instance when it is one; anything else is left out,
+// and the window still shows.
+TEST_F(SingleInstanceTest, ALaterStartHandsOverItsActivationToken) {
+    struct Case {
+        const char* what;
+        QByteArray given;
+        QByteArray received;
+    };
+    const QByteArray longest(SingleInstance::kMaxTokenBytes, 'a');
+    const Case cases[] = {
+        {"none", "", ""},
+        {"a wlroots token", "8f0a2c5e9b7d4163a1e0f2b3c4d5e6f7", "8f0a2c5e9b7d4163a1e0f2b3c4d5e6f7"},
+        {"a startup id", "gnome-shell/TORVIK Config/1234-0-host_TIME42",
+         "gnome-shell/TORVIK Config/1234-0-host_TIME42"},
+        {"a KDE startup id", "host;1234;5678;0_TIME42", "host;1234;5678;0_TIME42"},
+        {"the longest", longest, longest},
+        {"one too long", longest + 'a', ""},
+        {"with a line end", "abc\nshow", ""},
+        {"with a control character", "abc\x01", ""},
+        {"beyond ASCII", "t\xc3\xb6ken", ""},
+    };
+    SingleInstance first(kName, QString::fromStdString(folder.str()));
+    ASSERT_TRUE(Claim(first));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tokens.clear();
+        SingleInstance later(kName, QString::fromStdString(folder.str()));
+        EXPECT_FALSE(later.Claim([](const QByteArray&) {}, c.given));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tokens.empty(); }, kWaitMs));
+        EXPECT_EQ(tokens, std::vector<QByteArray>{c.received});
+    }
+}
+
+// What arrives on the socket: the request of an older version (one line, then the hang-up), the
+// token line, and token lines that are not to be trusted.
+TEST_F(SingleInstanceTest, ReadsTheRequestLinesAsSent) {
+    struct Case {
+        const char* what;
+        QByteArray sends;
+        bool hangsUp;
+        QByteArray token;
+    };
+    const QByteArray longest(SingleInstance::kMaxTokenBytes, 'x');
+    const Case cases[] = {
+        {"an older version", "show\n", true, ""},
+        {"an older version ending its line with CR LF", "show\r\n", true, ""},
+        {"a token", "show\ntoken abc-123_TIME9\n", false, "abc-123_TIME9"},
+        {"a token, then hanging up", "show\ntoken abc\n", true, "abc"},
+        {"the longest token", "show\ntoken " + longest + "\n", false, longest},
+        {"a token line cut short by the hang-up", "show\ntoken abc", true, ""},
+        {"a token line without end", "show\ntoken " + longest + "xx", false, ""},
+        {"a token of other characters", "show\ntoken a\tb\n", false, ""},
+        {"an empty token", "show\ntoken \n", false, ""},
+        {"another second line", "show\nraise now\n", false, ""},
+    };
+    SingleInstance first(kName, QString::fromStdString(folder.str()));
+    ASSERT_TRUE(Claim(first));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tokens.clear();
+        const Peer peer(folder / "Test_Instance.socket", c.sends);
+        if (c.hangsUp) {
+            peer.HangUp();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tokens.empty(); }, kWaitMs));
+        EXPECT_EQ(tokens, std::vector<QByteArray>{c.token});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Dropped(); }, kWaitMs));
     }
 }
 
@@ -155,12 +233,42 @@ TEST_F(SingleInstanceTest, ASocketPathTooLongStillKeepsToOneInstance) {
     SingleInstance first(kName, QString::fromStdString(deep));
     ASSERT_TRUE(Claim(first));
     SingleInstance later(kName, QString::fromStdString(deep));
-    EXPECT_FALSE(later.Claim([] {}));
+    EXPECT_FALSE(later.Claim([](const QByteArray&) {}));
 
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(deep + "/Test_Instance.lock")));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(deep + "/Test_Instance.socket")));
     const auto entries = std::filesystem::directory_iterator(folder.str());
     EXPECT_EQ(std::distance(begin(entries), end(entries)), 1) << "nothing beside the folder";
+}
+
+// Qt on X11 takes DESKTOP_STARTUP_ID away when it starts, so the token is read first, from the
+// launcher's variables: the Wayland one wins, a bad one is passed over.
+TEST(LauncherToken, IsTheFirstValidOfTheLaunchersVariables) {
+    struct Case {
+        const char* what;
+        const char* activationToken; // null: unset
+        const char* startupId;
+        QByteArray token;
+    };
+    const Case cases[] = {
+        {"neither", nullptr, nullptr, ""},
+        {"the Wayland token", "wayland-token", nullptr, "wayland-token"},
+        {"the startup id", nullptr, "host;1_TIME5", "host;1_TIME5"},
+        {"both", "wayland-token", "host;1_TIME5", "wayland-token"},
+        {"an empty Wayland token", "", "host;1_TIME5", "host;1_TIME5"},
+        {"a Wayland token with a tab", "a\tb", "host;1_TIME5", "host;1_TIME5"},
+        {"only bad ones", "a\tb", "c\nd", ""},
+    };
+    const QByteArray savedToken = qgetenv("XDG_ACTIVATION_TOKEN");
+    const QByteArray savedId = qgetenv("DESKTOP_STARTUP_ID");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreVariable("XDG_ACTIVATION_TOKEN", c.activationToken);
+        RestoreVariable("DESKTOP_STARTUP_ID", c.startupId);
+        EXPECT_EQ(SingleInstance::LauncherToken(), c.token);
+    }
+    RestoreVariable("XDG_ACTIVATION_TOKEN", savedToken);
+    RestoreVariable("DESKTOP_STARTUP_ID", savedId);
 }
 
 TEST(SingleInstanceNames, KeepOnlyPlainCharacters) {
