@@ -49,8 +49,12 @@ int CRavoApp::Run() {
         }
         qputenv("TORVIK_POINTER_SETTINGS", "none");
     }
-    // Taken before Qt starts: its X11 backend removes DESKTOP_STARTUP_ID from the environment.
-    const QByteArray activationToken = SingleInstance::LauncherToken();
+    // A second start hands the activation token its launcher gave it to the running program,
+    // which brings its window forward, and ends before it connects to the display.
+    SingleInstance instance;
+    if (!options->renderPagesFolder && !instance.Claim(SingleInstance::LauncherToken())) {
+        return 0;
+    }
     // Another core reads the first paint's sheets while Qt starts up.
     Skin::Instance().Preload(CRavoDlg::kFirstPaintSheets);
     QApplication application(argc_, argv_);
@@ -59,10 +63,10 @@ int CRavoApp::Run() {
     // Wayland desktops match the windows to the installed desktop entry (its name and icon) by it.
     QApplication::setDesktopFileName(TORVIK_APP_ID);
     QApplication::setQuitOnLastWindowClosed(false);
-    return InitInstance(*options, activationToken);
+    return InitInstance(*options, instance);
 }
 
-int CRavoApp::InitInstance(const ProgramOptions& options, const QByteArray& activationToken) {
+int CRavoApp::InitInstance(const ProgramOptions& options, SingleInstance& instance) {
     const std::optional<DeviceSelection> selection = DeviceSelection::Choose(options.device);
     if (!selection) {
         std::cerr << "torvik: the device must be " << kDeviceSelectionHelp << "\n";
@@ -83,19 +87,12 @@ int CRavoApp::InitInstance(const ProgramOptions& options, const QByteArray& acti
         });
     }
 
-    // A second start brings the running program's window forward, with the activation token its
-    // launcher gave it, and ends without a window of its own.
     CRavoDlg* window = nullptr;
-    SingleInstance instance;
-    if (!rendering && !instance.Claim(
-                          [&window](const QByteArray& token) {
-                              if (window != nullptr) {
-                                  window->BringForward(token);
-                              }
-                          },
-                          activationToken)) {
-        return 0;
-    }
+    instance.Listen([&window](const QByteArray& activationToken) {
+        if (window != nullptr) {
+            window->BringForward(activationToken);
+        }
+    });
 
     // The first font asked for makes fontconfig read its configuration and list every font (about
     // 10 ms), and the skin font is parsed when registered; both happen on another core while the

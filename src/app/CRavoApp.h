@@ -2,9 +2,9 @@
 
 #include "app/ProgramOptions.h"
 
-#include <QByteArray>
-
 namespace torvik {
+
+class SingleInstance;
 
 // The program from start to exit: one instance per user, the device chosen on the command line,
 // the main window running until the tray menu's "Exit".
@@ -15,8 +15,8 @@ public:
     int Run();
 
 private:
-    // activationToken: what the launcher gave this start, handed to a running instance.
-    int InitInstance(const ProgramOptions& options, const QByteArray& activationToken);
+    // instance: claimed already when the program is not rendering.
+    int InitInstance(const ProgramOptions& options, SingleInstance& instance);
 
     int argc_;
     char** argv_;

@@ -254,7 +254,7 @@ bool SingleInstance::ValidToken(QByteArrayView token) {
            std::all_of(token.begin(), token.end(), [](char c) { return c >= ' ' && c < 0x7F; });
 }
 
-bool SingleInstance::Claim(ShowHandler onShowRequested, const QByteArray& activationToken) {
+bool SingleInstance::Claim(const QByteArray& activationToken) {
     const QString folder = folder_.isEmpty() ? RuntimeFolder() : folder_;
     if (folder.isEmpty()) {
         qWarning("No private runtime folder; running without the single-instance check.");
@@ -276,13 +276,16 @@ bool SingleInstance::Claim(ShowHandler onShowRequested, const QByteArray& activa
                  qPrintable(base + ".lock"));
         return true;
     }
-    onShowRequested_ = std::move(onShowRequested);
-    Listen(base + ".socket");
+    socketFile_ = base + ".socket";
     return true;
 }
 
-void SingleInstance::Listen(const QString& socketPath) {
-    const QByteArray path = QFile::encodeName(socketPath);
+void SingleInstance::Listen(ShowHandler onShowRequested) {
+    if (socketFile_.isEmpty()) {
+        return;
+    }
+    onShowRequested_ = std::move(onShowRequested);
+    const QByteArray path = QFile::encodeName(socketFile_);
     sockaddr_un address{};
     if (!UnixAddress(path, address)) {
         qWarning("%s is too long for a socket; a later start cannot bring up this window.",

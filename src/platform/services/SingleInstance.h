@@ -46,10 +46,13 @@ public:
     explicit SingleInstance(QString name = kDefaultName, QString folder = {});
     ~SingleInstance() override;
 
-    // True when this process is the first and now holds the lock; onShowRequested then runs each
-    // time a later start asks. False when another instance runs; it has been asked to show its
-    // window, with activationToken when that is one (see ValidToken).
-    bool Claim(ShowHandler onShowRequested, const QByteArray& activationToken = {});
+    // True when this process is the first and now holds the lock; it then calls Listen once its
+    // QApplication is made. False when another instance runs; it has been asked to show its
+    // window, with activationToken when that is one (see ValidToken). Needs no QApplication, so
+    // a later start ends without ever connecting to the display.
+    bool Claim(const QByteArray& activationToken = {});
+    // After a Claim that returned true: onShowRequested runs each time a later start asks.
+    void Listen(ShowHandler onShowRequested);
 
     // The token the launcher gave this process: XDG_ACTIVATION_TOKEN, else DESKTOP_STARTUP_ID;
     // empty when neither is a valid one. Read it before the QApplication is made: Qt's X11
@@ -65,13 +68,13 @@ public:
     static QString RuntimeFolder();
 
 private:
-    void Listen(const QString& socketPath);
     void AcceptRequests();
     static void AskRunningInstance(const QString& socketPath, const QByteArray& activationToken);
 
     QString name_;
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
+    QString socketFile_;    // set by Claim while the lock is held
     QByteArray socketPath_; // set while listening
     int listenFd_ = -1;
     std::unique_ptr<QSocketNotifier> listenNotifier_;

@@ -83,6 +83,9 @@ SwaySession::SwaySession(const std::string& folder, int width, int height, bool 
         << "default_border none\n"
            "default_floating_border none\n"
            "focus_follows_mouse no\n"
+           // A window activated with a valid token comes forward, as on GNOME and KDE Plasma
+           // (sway's own default only marks it urgent).
+           "focus_on_window_activation focus\n"
            "for_window [app_id=\".*\"] floating enable\n"
            "for_window [class=\".*\"] floating enable\n";
     if (RunsAsRoot()) {

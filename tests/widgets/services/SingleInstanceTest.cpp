@@ -65,11 +65,16 @@ private:
 class SingleInstanceTest : public testing::Test {
 protected:
     QString Path(const std::string& name) const { return QString::fromStdString(folder / name); }
+    // Claims as the program does, listening when it is the first.
     bool Claim(SingleInstance& instance) {
-        return instance.Claim([this](const QByteArray& token) {
+        if (!instance.Claim()) {
+            return false;
+        }
+        instance.Listen([this](const QByteArray& token) {
             ++shown;
             tokens.push_back(token);
         });
+        return true;
     }
 
     TempFolder folder;
@@ -89,10 +94,8 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToShowItself) {
 
     for (int start = 1; start <= 2; ++start) {
         SingleInstance later(kName, QString::fromStdString(folder.str()));
-        bool laterShown = false;
-        EXPECT_FALSE(later.Claim([&](const QByteArray&) { laterShown = true; }));
+        EXPECT_FALSE(later.Claim());
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown == start; }, kWaitMs));
-        EXPECT_FALSE(laterShown);
     }
     EXPECT_EQ(shown, 2);
 
@@ -121,7 +124,7 @@ TEST_F(SingleInstanceTest, TheLockAndSocketOfACrashedRunAreTakenOver) {
     SingleInstance restarted(kName, QString::fromStdString(folder.str()));
     ASSERT_TRUE(Claim(restarted));
     SingleInstance later(kName, QString::fromStdString(folder.str()));
-    EXPECT_FALSE(later.Claim([](const QByteArray&) {}));
+    EXPECT_FALSE(later.Claim());
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, kWaitMs));
 }
 
@@ -146,7 +149,7 @@ TEST_F(SingleInstanceTest, PeersThatSendNoRequestDoNotHoldUpLaterStarts) {
         SCOPED_TRACE(c.what);
         const Peer peer(folder / "Test_Instance.socket", c.sends);
         SingleInstance later(kName, QString::fromStdString(folder.str()));
-        EXPECT_FALSE(later.Claim([](const QByteArray&) {}));
+        EXPECT_FALSE(later.Claim());
         ++asked;
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown == asked; }, kWaitMs));
         if (c.droppedAtOnce) {
@@ -183,7 +186,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsOverItsActivationToken) {
         SCOPED_TRACE(c.what);
         tokens.clear();
         SingleInstance later(kName, QString::fromStdString(folder.str()));
-        EXPECT_FALSE(later.Claim([](const QByteArray&) {}, c.given));
+        EXPECT_FALSE(later.Claim(c.given));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !tokens.empty(); }, kWaitMs));
         EXPECT_EQ(tokens, std::vector<QByteArray>{c.received});
     }
@@ -233,7 +236,7 @@ TEST_F(SingleInstanceTest, ASocketPathTooLongStillKeepsToOneInstance) {
     SingleInstance first(kName, QString::fromStdString(deep));
     ASSERT_TRUE(Claim(first));
     SingleInstance later(kName, QString::fromStdString(deep));
-    EXPECT_FALSE(later.Claim([](const QByteArray&) {}));
+    EXPECT_FALSE(later.Claim());
 
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(deep + "/Test_Instance.lock")));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(deep + "/Test_Instance.socket")));
