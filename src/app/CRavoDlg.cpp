@@ -16,6 +16,7 @@
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
 #include "platform/services/PointerSettingsBackend.h"
+#include "platform/services/X11StartupNotification.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
 #include "skin/Skin.h"
@@ -353,16 +354,20 @@ void CRavoDlg::ShowWindow() {
 
 void CRavoDlg::BringForward(const QByteArray& activationToken) {
     const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    const bool withToken = wayland && !activationToken.isEmpty();
-    if (withToken) {
+    bool tokenUsed = false;
+    if (!activationToken.isEmpty() && wayland) {
         // Qt's Wayland backend sends the compositor this token with the next activation request.
         qputenv("XDG_ACTIVATION_TOKEN", activationToken);
+        tokenUsed = true;
+    } else if (!activationToken.isEmpty()) {
+        tokenUsed = TakeOverX11Startup(*this, activationToken);
     }
     ShowWindow();
-    if (withToken) {
+    if (tokenUsed && wayland) {
         // Used or not, it must not reach the programs started from here (the browser).
         qunsetenv("XDG_ACTIVATION_TOKEN");
-    } else {
+    }
+    if (!tokenUsed) {
         QApplication::alert(this);
     }
 }

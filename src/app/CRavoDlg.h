@@ -84,7 +84,8 @@ public:
     void ShowWindow();
     // ShowWindow for a later start of the program, with the activation token its launcher gave it
     // (empty when none). Natively on Wayland the compositor brings the window forward only with
-    // such a token; without one the window asks for attention instead.
+    // such a token; on X11 it is the launch's startup id, which the window takes over. Without
+    // one the window asks for attention instead.
     void BringForward(const QByteArray& activationToken);
     // Into the desktop's task bar (Ctrl+M, the tray menu); nothing while the window is hidden.
     void Minimise();
