@@ -84,8 +84,9 @@ public:
     void ShowWindow();
     // ShowWindow for a later start of the program, with the activation token its launcher gave it
     // (empty when none). Natively on Wayland the compositor brings the window forward only with
-    // such a token; on X11 it is the launch's startup id, which the window takes over. Without
-    // one the window asks for attention instead.
+    // such a token, and marks it as wanting attention for one of the program's own; on X11 it is
+    // the launch's startup id, which the window takes over. Without one on X11 the window asks
+    // for attention.
     void BringForward(const QByteArray& activationToken);
     // Into the desktop's task bar (Ctrl+M, the tray menu); nothing while the window is hidden.
     void Minimise();

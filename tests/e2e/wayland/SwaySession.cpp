@@ -51,11 +51,11 @@ std::string FindFile(const std::string& folder, const std::string& prefix,
 void CollectWindows(const QJsonObject& node, std::vector<SwayWindow>& windows) {
     if (node.contains("pid") && node.value("visible").toBool()) {
         const QJsonObject rect = node.value("rect").toObject();
-        windows.push_back({node.value("id").toInteger(),
-                           node.value("app_id").toString().toStdString(),
-                           node.value("name").toString().toStdString(), rect.value("x").toInt(),
-                           rect.value("y").toInt(), rect.value("width").toInt(),
-                           rect.value("height").toInt(), node.value("focused").toBool()});
+        windows.push_back(
+            {node.value("id").toInteger(), node.value("app_id").toString().toStdString(),
+             node.value("name").toString().toStdString(), rect.value("x").toInt(),
+             rect.value("y").toInt(), rect.value("width").toInt(), rect.value("height").toInt(),
+             node.value("focused").toBool(), node.value("urgent").toBool()});
     }
     for (const char* children : {"nodes", "floating_nodes"}) {
         for (const QJsonValue child : node.value(children).toArray()) {
