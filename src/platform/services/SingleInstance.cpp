@@ -87,6 +87,13 @@ int ConnectUntil(const sockaddr_un& address, Clock::time_point deadline) {
     return -1;
 }
 
+// Whether the process at the other end of a connected socket runs as this user.
+bool OwnUsersPeer(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
 bool SendUntil(int fd, const QByteArray& bytes, Clock::time_point deadline) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
@@ -341,6 +348,13 @@ void SingleInstance::AskRunningInstance(const QString& socketPath,
     const Clock::time_point deadline = Clock::now() + kGiveUpAfter;
     do {
         const int fd = ConnectUntil(address, deadline);
+        if (fd >= 0 && !OwnUsersPeer(fd)) {
+            // The request carries the launcher's token: it goes to this user's program only.
+            ::close(fd);
+            qWarning("%s is served by another user; the running instance is not asked.",
+                     qPrintable(socketPath));
+            return;
+        }
         if (fd >= 0) {
             const bool sent = SendUntil(fd, request, deadline);
             ::close(fd);

@@ -7,8 +7,9 @@
 // watched with a QSocketNotifier); a later start cannot take the lock, connects, sends the line
 // "show" and ends. When its launcher gave it an activation token, a second line "token <TOKEN>"
 // follows: on Wayland a compositor brings a window forward only for a token it made for the
-// launch, so the running instance activates its window with that one. A running instance of an
-// older version reads the first line only and still shows its window. Lock and socket names come
+// launch, so the running instance activates its window with that one; the later start sends it
+// only to a process of the same user (SO_PEERCRED). A running instance of an older version reads
+// the first line only and still shows its window. Lock and socket names come
 // from the instance name with every character other than letters, digits, '.', '_' and '-' replaced
 // by '_' ("VELMOR_TORVIK_Config.lock", "VELMOR_TORVIK_Config.socket").
 //

@@ -192,6 +192,61 @@ TEST_F(SingleInstanceTest, ALaterStartHandsOverItsActivationToken) {
     }
 }
 
+// A running instance of another user (the folder is theirs to write, or they came first) must not
+// get the launcher's token: the later start checks who serves the socket before it asks.
+TEST_F(SingleInstanceTest, ALaterStartAsksOnlyAnInstanceOfTheSameUser) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "only root can run an instance as another user";
+    }
+    constexpr uid_t kOtherUser = 65534; // nobody
+    std::filesystem::permissions(folder.str(), std::filesystem::perms::all);
+    int ready[2], report[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other user's instance: holds the lock and reports how many bytes it was sent.
+        if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) {
+            _exit(1);
+        }
+        QLockFile lock(Path("Test_Instance.lock"));
+        const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = SocketAddress(folder / "Test_Instance.socket");
+        if (!lock.tryLock(0) ||
+            bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            chmod(address.sun_path, 0666) != 0 || listen(listening, 1) != 0) {
+            _exit(1);
+        }
+        (void)!write(ready[1], "r", 1);
+        const int peer = accept(listening, nullptr, nullptr);
+        char buffer[512];
+        long received = 0;
+        for (ssize_t count; (count = read(peer, buffer, sizeof buffer)) > 0;) {
+            received += count;
+        }
+        (void)!write(report[1], &received, sizeof received);
+        char end = 0;
+        (void)!read(ready[0], &end, 1); // until the test is done
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the other user's instance did not start";
+
+    SingleInstance later(kName, QString::fromStdString(folder.str()));
+    EXPECT_FALSE(later.Claim("secret-token")) << "the other user's instance holds the lock";
+    long received = -1;
+    EXPECT_EQ(read(report[0], &received, sizeof received), ssize_t(sizeof received));
+    EXPECT_EQ(received, 0) << "the request went to another user";
+
+    (void)!write(ready[1], "e", 1);
+    int status = 0;
+    EXPECT_EQ(waitpid(other, &status, 0), other);
+    for (const int end : {ready[0], ready[1], report[0], report[1]}) {
+        close(end);
+    }
+}
+
 // What arrives on the socket: the request of an older version (one line, then the hang-up), the
 // token line, and token lines that are not to be trusted.
 TEST_F(SingleInstanceTest, ReadsTheRequestLinesAsSent) {
