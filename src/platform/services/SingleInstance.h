@@ -9,9 +9,11 @@
 // follows: on Wayland a compositor brings a window forward only for a token it made for the
 // launch, so the running instance activates its window with that one; the later start sends it
 // only to a process of the same user (SO_PEERCRED). A running instance of an older version reads
-// the first line only and still shows its window. Lock and socket names come
-// from the instance name with every character other than letters, digits, '.', '_' and '-' replaced
-// by '_' ("VELMOR_TORVIK_Config.lock", "VELMOR_TORVIK_Config.socket").
+// the first line only and still shows its window.
+//
+// Lock and socket names come from the instance name with every character other than letters,
+// digits, '.', '_' and '-' replaced by '_' ("VELMOR_TORVIK_Config.lock",
+// "VELMOR_TORVIK_Config.socket").
 //
 // The runtime folder is $XDG_RUNTIME_DIR, else "torvik-<uid>" in the temp folder, created with
 // mode 0700 and used only when it belongs to this user.
