@@ -49,6 +49,12 @@ int CRavoApp::Run() {
         }
         qputenv("TORVIK_POINTER_SETTINGS", "none");
     }
+    // A second start hands the activation token its launcher gave it to the running program,
+    // which brings its window forward, and ends before it connects to the display.
+    SingleInstance instance;
+    if (!options->renderPagesFolder && !instance.Claim(SingleInstance::LauncherToken())) {
+        return 0;
+    }
     // Another core reads the first paint's sheets while Qt starts up.
     Skin::Instance().Preload(CRavoDlg::kFirstPaintSheets);
     QApplication application(argc_, argv_);
@@ -57,10 +63,10 @@ int CRavoApp::Run() {
     // Wayland desktops match the windows to the installed desktop entry (its name and icon) by it.
     QApplication::setDesktopFileName(TORVIK_APP_ID);
     QApplication::setQuitOnLastWindowClosed(false);
-    return InitInstance(*options);
+    return InitInstance(*options, instance);
 }
 
-int CRavoApp::InitInstance(const ProgramOptions& options) {
+int CRavoApp::InitInstance(const ProgramOptions& options, SingleInstance& instance) {
     const std::optional<DeviceSelection> selection = DeviceSelection::Choose(options.device);
     if (!selection) {
         std::cerr << "torvik: the device must be " << kDeviceSelectionHelp << "\n";
@@ -81,16 +87,12 @@ int CRavoApp::InitInstance(const ProgramOptions& options) {
         });
     }
 
-    // A second start shows the running program's window and ends without one of its own.
     CRavoDlg* window = nullptr;
-    SingleInstance instance;
-    if (!rendering && !instance.Claim([&window] {
-            if (window != nullptr) {
-                window->ShowWindow();
-            }
-        })) {
-        return 0;
-    }
+    instance.Listen([&window](const QByteArray& activationToken) {
+        if (window != nullptr) {
+            window->BringForward(activationToken);
+        }
+    });
 
     // The first font asked for makes fontconfig read its configuration and list every font (about
     // 10 ms), and the skin font is parsed when registered; both happen on another core while the

@@ -4,6 +4,8 @@
 
 namespace torvik {
 
+class SingleInstance;
+
 // The program from start to exit: one instance per user, the device chosen on the command line,
 // the main window running until the tray menu's "Exit".
 class CRavoApp {
@@ -13,7 +15,8 @@ public:
     int Run();
 
 private:
-    int InitInstance(const ProgramOptions& options);
+    // instance: claimed already when the program is not rendering.
+    int InitInstance(const ProgramOptions& options, SingleInstance& instance);
 
     int argc_;
     char** argv_;

@@ -16,6 +16,8 @@
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
 #include "platform/services/PointerSettingsBackend.h"
+#include "platform/services/WaylandAttention.h"
+#include "platform/services/X11StartupNotification.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
 #include "skin/Skin.h"
@@ -349,6 +351,30 @@ void CRavoDlg::ShowWindow() {
     show();
     raise();
     activateWindow();
+}
+
+void CRavoDlg::BringForward(const QByteArray& activationToken) {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        // Without the launcher's token the compositor keeps the window behind; one of the
+        // program's own makes it mark the window as wanting attention instead.
+        const QByteArray token =
+            !activationToken.isEmpty()
+                ? activationToken
+                : UnbackedActivationToken(QGuiApplication::desktopFileName().toUtf8());
+        if (!token.isEmpty()) {
+            // Qt's Wayland backend sends the compositor this token with the next activation.
+            qputenv("XDG_ACTIVATION_TOKEN", token);
+        }
+        ShowWindow();
+        // Used or not, it must not reach the programs started from here (the browser).
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        return;
+    }
+    const bool tookOver = !activationToken.isEmpty() && TakeOverX11Startup(*this, activationToken);
+    ShowWindow();
+    if (!tookOver) {
+        QApplication::alert(this);
+    }
 }
 
 void CRavoDlg::Minimise() {

@@ -12,6 +12,7 @@
 #include "skin/CVixImageDialog.h"
 #include "skin/Skin.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <array>
 #include <memory>
@@ -81,6 +82,12 @@ public:
     // Shows the window, minimised or not, and brings it to the front (tray click, a second
     // start).
     void ShowWindow();
+    // ShowWindow for a later start of the program, with the activation token its launcher gave it
+    // (empty when none). Natively on Wayland the compositor brings the window forward only with
+    // such a token, and marks it as wanting attention for one of the program's own; on X11 it is
+    // the launch's startup id, which the window takes over. Without one on X11 the window asks
+    // for attention.
+    void BringForward(const QByteArray& activationToken);
     // Into the desktop's task bar (Ctrl+M, the tray menu); nothing while the window is hidden.
     void Minimise();
     void ShowPage(int page);

@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -20,9 +21,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr QByteArrayView kShowRequest = "show";
-// A request is one short line; anything longer is not ours.
+constexpr QByteArrayView kTokenPrefix = "token ";
+// The first line is "show"; anything longer is not ours.
 constexpr qsizetype kMaxRequestBytes = 64;
-// A later start sends its line right after connecting; a peer silent this long is not one.
+// The line that may follow it: the prefix, the token and its end.
+constexpr qsizetype kMaxTokenLineBytes = kTokenPrefix.size() + SingleInstance::kMaxTokenBytes + 1;
+// A later start sends its lines right after connecting and hangs up; a peer silent this long is
+// not one.
 constexpr std::chrono::milliseconds kSilentPeerLimit{5000};
 constexpr int kListenBacklog = 8;
 // The running instance takes the lock a moment before it listens, so a later start retries for a
@@ -82,6 +87,13 @@ int ConnectUntil(const sockaddr_un& address, Clock::time_point deadline) {
     return -1;
 }
 
+// Whether the process at the other end of a connected socket runs as this user.
+bool OwnUsersPeer(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
 bool SendUntil(int fd, const QByteArray& bytes, Clock::time_point deadline) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
@@ -100,15 +112,17 @@ bool SendUntil(int fd, const QByteArray& bytes, Clock::time_point deadline) {
     return true;
 }
 
-// One accepted connection, read without blocking until its request line is whole. It goes once
-// the line is handled, or when the peer sends something else, hangs up or stays silent.
+// One accepted connection, read without blocking until its request is whole: the line "show",
+// then the token line or the peer's hang-up (an older version sends no token line). It goes once
+// the request is handled, or when the peer sends something else or stays silent. A show request
+// whose token line is bad or missing still shows the window, without a token.
 class RequestReader : public QObject {
 public:
-    RequestReader(int fd, std::function<void()> onShowRequested, QObject* parent)
+    RequestReader(int fd, SingleInstance::ShowHandler onShowRequested, QObject* parent)
         : QObject(parent), fd_(fd), notifier_(fd, QSocketNotifier::Read),
           onShowRequested_(std::move(onShowRequested)) {
         connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
-        QTimer::singleShot(kSilentPeerLimit, this, [this] { Drop(); });
+        QTimer::singleShot(kSilentPeerLimit, this, [this] { Finish(); });
     }
     ~RequestReader() override {
         notifier_.setEnabled(false);
@@ -129,32 +143,58 @@ private:
                 return;
             }
             if (count <= 0) {
-                Drop();
+                Finish();
                 return;
             }
             received_.append(buffer, count);
-            const qsizetype end = received_.indexOf('\n');
-            if (end >= 0 || received_.size() > kMaxRequestBytes) {
-                if (end >= 0 && received_.first(end).trimmed() == kShowRequest &&
-                    onShowRequested_) {
-                    onShowRequested_();
+            if (!showAsked_) {
+                const qsizetype end = received_.indexOf('\n');
+                if (end < 0 && received_.size() <= kMaxRequestBytes) {
+                    continue;
                 }
-                Drop();
+                if (end < 0 || received_.first(end).trimmed() != kShowRequest) {
+                    Drop();
+                    return;
+                }
+                showAsked_ = true;
+                received_.remove(0, end + 1);
+            }
+            const qsizetype end = received_.indexOf('\n');
+            if (end >= 0 || received_.size() > kMaxTokenLineBytes) {
+                Finish(end >= 0 ? Token(received_.first(end)) : QByteArray());
                 return;
             }
         }
     }
 
+    static QByteArray Token(QByteArrayView line) {
+        if (!line.startsWith(kTokenPrefix)) {
+            return {};
+        }
+        const QByteArrayView token = line.sliced(kTokenPrefix.size());
+        return SingleInstance::ValidToken(token) ? token.toByteArray() : QByteArray();
+    }
+
+    // Shows the window when "show" was asked, then goes.
+    void Finish(const QByteArray& activationToken = {}) {
+        if (showAsked_ && onShowRequested_) {
+            onShowRequested_(activationToken);
+        }
+        Drop();
+    }
+
     // Called from the notifier's own signal, so the deletion waits for the event loop.
     void Drop() {
         notifier_.setEnabled(false);
+        showAsked_ = false;
         deleteLater();
     }
 
     int fd_;
     QSocketNotifier notifier_;
-    std::function<void()> onShowRequested_;
+    SingleInstance::ShowHandler onShowRequested_;
     QByteArray received_;
+    bool showAsked_ = false;
 };
 
 } // namespace
@@ -206,7 +246,22 @@ QString SingleInstance::RuntimeFolder() {
     return folder;
 }
 
-bool SingleInstance::Claim(std::function<void()> onShowRequested) {
+QByteArray SingleInstance::LauncherToken() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        const QByteArray token = qgetenv(name);
+        if (ValidToken(token)) {
+            return token;
+        }
+    }
+    return {};
+}
+
+bool SingleInstance::ValidToken(QByteArrayView token) {
+    return !token.isEmpty() && token.size() <= kMaxTokenBytes &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c >= ' ' && c < 0x7F; });
+}
+
+bool SingleInstance::Claim(const QByteArray& activationToken) {
     const QString folder = folder_.isEmpty() ? RuntimeFolder() : folder_;
     if (folder.isEmpty()) {
         qWarning("No private runtime folder; running without the single-instance check.");
@@ -221,20 +276,23 @@ bool SingleInstance::Claim(std::function<void()> onShowRequested) {
         const bool heldByOther = lock_->error() == QLockFile::LockFailedError;
         lock_.reset();
         if (heldByOther) {
-            AskRunningInstance(base + ".socket");
+            AskRunningInstance(base + ".socket", activationToken);
             return false;
         }
         qWarning("Cannot create %s; running without the single-instance check.",
                  qPrintable(base + ".lock"));
         return true;
     }
-    onShowRequested_ = std::move(onShowRequested);
-    Listen(base + ".socket");
+    socketFile_ = base + ".socket";
     return true;
 }
 
-void SingleInstance::Listen(const QString& socketPath) {
-    const QByteArray path = QFile::encodeName(socketPath);
+void SingleInstance::Listen(ShowHandler onShowRequested) {
+    if (socketFile_.isEmpty()) {
+        return;
+    }
+    onShowRequested_ = std::move(onShowRequested);
+    const QByteArray path = QFile::encodeName(socketFile_);
     sockaddr_un address{};
     if (!UnixAddress(path, address)) {
         qWarning("%s is too long for a socket; a later start cannot bring up this window.",
@@ -274,7 +332,8 @@ void SingleInstance::AcceptRequests() {
     }
 }
 
-void SingleInstance::AskRunningInstance(const QString& socketPath) {
+void SingleInstance::AskRunningInstance(const QString& socketPath,
+                                        const QByteArray& activationToken) {
     sockaddr_un address{};
     if (!UnixAddress(QFile::encodeName(socketPath), address)) {
         qWarning("%s is too long for a socket; the running instance cannot be asked to show "
@@ -282,10 +341,20 @@ void SingleInstance::AskRunningInstance(const QString& socketPath) {
                  qPrintable(socketPath));
         return;
     }
-    const QByteArray request = kShowRequest.toByteArray() + '\n';
+    QByteArray request = kShowRequest.toByteArray() + '\n';
+    if (ValidToken(activationToken)) {
+        request += kTokenPrefix.toByteArray() + activationToken + '\n';
+    }
     const Clock::time_point deadline = Clock::now() + kGiveUpAfter;
     do {
         const int fd = ConnectUntil(address, deadline);
+        if (fd >= 0 && !OwnUsersPeer(fd)) {
+            // The request carries the launcher's token: it goes to this user's program only.
+            ::close(fd);
+            qWarning("%s is served by another user; the running instance is not asked.",
+                     qPrintable(socketPath));
+            return;
+        }
         if (fd >= 0) {
             const bool sent = SendUntil(fd, request, deadline);
             ::close(fd);

@@ -5,8 +5,14 @@
 // A QLockFile in the user's runtime folder decides who runs; a lock left by a process that died
 // is taken over. The first instance listens on a Unix stream socket beside the lock (mode 0600,
 // watched with a QSocketNotifier); a later start cannot take the lock, connects, sends the line
-// "show" and ends. Lock and socket names come from the instance name with every character other
-// than letters, digits, '.', '_' and '-' replaced by '_' ("VELMOR_TORVIK_Config.lock",
+// "show" and ends. When its launcher gave it an activation token, a second line "token <TOKEN>"
+// follows: on Wayland a compositor brings a window forward only for a token it made for the
+// launch, so the running instance activates its window with that one; the later start sends it
+// only to a process of the same user (SO_PEERCRED). A running instance of an older version reads
+// the first line only and still shows its window.
+//
+// Lock and socket names come from the instance name with every character other than letters,
+// digits, '.', '_' and '-' replaced by '_' ("VELMOR_TORVIK_Config.lock",
 // "VELMOR_TORVIK_Config.socket").
 //
 // The runtime folder is $XDG_RUNTIME_DIR, else "torvik-<uid>" in the temp folder, created with
@@ -32,15 +38,32 @@ namespace torvik {
 class SingleInstance : public QObject {
 public:
     static constexpr const char* kDefaultName = "VELMOR TORVIK Config";
+    // Longer tokens than this are taken for garbage; launchers make them far shorter.
+    static constexpr qsizetype kMaxTokenBytes = 255;
+
+    // Runs on the user-interface thread for each later start, with the activation token it
+    // handed over (empty when it had none).
+    using ShowHandler = std::function<void(const QByteArray& activationToken)>;
 
     // folder: where the lock and socket live (default: XDG_RUNTIME_DIR, else the temp folder).
     explicit SingleInstance(QString name = kDefaultName, QString folder = {});
     ~SingleInstance() override;
 
-    // True when this process is the first and now holds the lock; onShowRequested then runs, on
-    // the user-interface thread, each time a later start asks. False when another instance runs;
-    // it has been asked to show its window.
-    bool Claim(std::function<void()> onShowRequested);
+    // True when this process is the first and now holds the lock; it then calls Listen once its
+    // QApplication is made. False when another instance runs; it has been asked to show its
+    // window, with activationToken when that is one (see ValidToken). Needs no QApplication, so
+    // a later start ends without ever connecting to the display.
+    bool Claim(const QByteArray& activationToken = {});
+    // After a Claim that returned true: onShowRequested runs each time a later start asks.
+    void Listen(ShowHandler onShowRequested);
+
+    // The token the launcher gave this process: XDG_ACTIVATION_TOKEN, else DESKTOP_STARTUP_ID;
+    // empty when neither is a valid one. Read it before the QApplication is made: Qt's X11
+    // backend takes DESKTOP_STARTUP_ID out of the environment.
+    static QByteArray LauncherToken();
+    // A token is 1 to kMaxTokenBytes printable ASCII characters: it comes from the environment
+    // and goes into a line of the request and to the compositor.
+    static bool ValidToken(QByteArrayView token);
 
     // The name with unsafe characters replaced, used for the lock and the socket.
     static QString SafeName(const QString& name);
@@ -48,17 +71,17 @@ public:
     static QString RuntimeFolder();
 
 private:
-    void Listen(const QString& socketPath);
     void AcceptRequests();
-    static void AskRunningInstance(const QString& socketPath);
+    static void AskRunningInstance(const QString& socketPath, const QByteArray& activationToken);
 
     QString name_;
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
+    QString socketFile_;    // set by Claim while the lock is held
     QByteArray socketPath_; // set while listening
     int listenFd_ = -1;
     std::unique_ptr<QSocketNotifier> listenNotifier_;
-    std::function<void()> onShowRequested_;
+    ShowHandler onShowRequested_;
 };
 
 } // namespace torvik

@@ -64,6 +64,40 @@ TEST_F(TorvikGui, SecondStartShowsTheHiddenWindowAndEndsWithoutOne) {
     SaveScreenshot();
 }
 
+// On X11 a launcher shows that its program is starting until a window of that start maps or the
+// start is ended: a second start ends without a window, so the running one takes it over.
+TEST_F(TorvikGui, SecondStartHandsItsStartupIdToTheRunningWindow) {
+    struct Case {
+        const char* what;
+        std::string id;
+        std::string quoted; // as the startup message and xprop quote it
+    };
+    const Case cases[] = {
+        {"a plain id", "launcher-1234-host-torvik-0_TIME5678",
+         "\"launcher-1234-host-torvik-0_TIME5678\""},
+        {"an id with quotes and a backslash", R"(host "x" \1_TIME9)", R"("host \"x\" \\1_TIME9")"},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    const std::string messages = folder / "startup-messages.txt";
+    const std::unique_ptr<BackgroundProcess> listener =
+        x->Start(TORVIK_E2E_X11, {"startup-messages", messages, "60"});
+    ASSERT_TRUE(WaitForPath(messages)) << "the listener did not start";
+    std::size_t from = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ProcessResult second =
+            x->Run("/usr/bin/env", {"DESKTOP_STARTUP_ID=" + c.id, TORVIK}, 15s);
+        EXPECT_EQ(second.exitCode, 0) << second.err;
+        const int removed = WaitForLine(messages, from, {"remove: ID=" + c.quoted}, 5s);
+        EXPECT_GE(removed, 0) << "the launch was not ended:\n" << Tail(messages, from);
+        from = static_cast<std::size_t>(std::max(removed, 0)) + 1;
+        const test::ProcessResult property =
+            x->Run("/usr/bin/xprop", {"-id", window.id, "_NET_STARTUP_ID"});
+        EXPECT_EQ(property.out, "_NET_STARTUP_ID(UTF8_STRING) = " + c.quoted + "\n");
+    }
+}
+
 TEST_F(TorvikGui, ApplyWritesTheFiveProfilesIntoTheMouseAndSelectsTheShownOne) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     ASSERT_NO_FATAL_FAILURE(WriteProfiles());

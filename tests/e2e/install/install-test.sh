@@ -78,6 +78,41 @@ compgen -G "$work/installed/*.png" >/dev/null || fail "the installed torvik drew
 diff -r "$work/built" "$work/installed" >/dev/null ||
     fail "the installed torvik drew other pictures than the built one"
 
+# Through Xwayland and on X11 desktops the dock finds a running window's desktop entry by its
+# WM_CLASS: the entry's StartupWMClass must be the class the installed program's window sets, or
+# the dock shows a second, generic icon beside the entry's.
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[ -n "$startup_class" ] || fail "the desktop entry names no StartupWMClass"
+if [ -x /usr/bin/Xvfb ]; then
+    # Xvfb writes its display number once it takes clients.
+    /usr/bin/Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    xvfb=$! gui=
+    trap 'kill $gui $xvfb $simulator 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    display=:$(head -n 1 "$work/display")
+    [ "$display" != : ] || fail "Xvfb did not start"
+    mkdir -m 0700 "$work/runtime"
+    DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime TORVIK_DEVICE=sim:$socket \
+        TORVIK_POINTER_SETTINGS=none "$prefix/bin/torvik" 2>"$work/gui.err" &
+    gui=$!
+    window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible \
+        --name '^TORVIK Software$' | head -n 1) ||
+        fail "the installed torvik showed no window: $(cat "$work/gui.err")"
+    wm_class=$(DISPLAY=$display xprop -id "$window" WM_CLASS)
+    window_class=$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\(.*\)"$/\1/p' <<<"$wm_class")
+    [ "$window_class" = "$startup_class" ] ||
+        fail "the window's class is \"$window_class\" ($wm_class), StartupWMClass=$startup_class"
+    kill $gui
+    wait $gui || true
+elif [ -n "${TORVIK_REQUIRE_XVFB:-}" ]; then
+    fail "Xvfb is not installed"
+else
+    echo "Xvfb is not installed: the window's class is not checked"
+fi
+
 mv "$prefix/share/torvik" "$prefix/share/torvik-away"
 if "$prefix/bin/torvik" --render-pages "$work/unskinned" 2>"$work/unskinned.err"; then
     fail "the installed torvik drew its pages without the installed skin"

@@ -51,11 +51,11 @@ std::string FindFile(const std::string& folder, const std::string& prefix,
 void CollectWindows(const QJsonObject& node, std::vector<SwayWindow>& windows) {
     if (node.contains("pid") && node.value("visible").toBool()) {
         const QJsonObject rect = node.value("rect").toObject();
-        windows.push_back({node.value("id").toInteger(),
-                           node.value("app_id").toString().toStdString(),
-                           node.value("name").toString().toStdString(), rect.value("x").toInt(),
-                           rect.value("y").toInt(), rect.value("width").toInt(),
-                           rect.value("height").toInt(), node.value("focused").toBool()});
+        windows.push_back(
+            {node.value("id").toInteger(), node.value("app_id").toString().toStdString(),
+             node.value("name").toString().toStdString(), rect.value("x").toInt(),
+             rect.value("y").toInt(), rect.value("width").toInt(), rect.value("height").toInt(),
+             node.value("focused").toBool(), node.value("urgent").toBool()});
     }
     for (const char* children : {"nodes", "floating_nodes"}) {
         for (const QJsonValue child : node.value(children).toArray()) {
@@ -83,6 +83,9 @@ SwaySession::SwaySession(const std::string& folder, int width, int height, bool 
         << "default_border none\n"
            "default_floating_border none\n"
            "focus_follows_mouse no\n"
+           // A window activated with a valid token comes forward, as on GNOME and KDE Plasma
+           // (sway's own default only marks it urgent).
+           "focus_on_window_activation focus\n"
            "for_window [app_id=\".*\"] floating enable\n"
            "for_window [class=\".*\"] floating enable\n";
     if (RunsAsRoot()) {

@@ -21,6 +21,7 @@ struct SwayWindow {
     int width = 0;
     int height = 0;
     bool focused = false;
+    bool urgent = false; // it asked for attention
 };
 
 // A headless sway of its own for one test, and the programs run on it. sway refuses to run as

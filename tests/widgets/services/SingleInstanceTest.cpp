@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace torvik;
 using namespace torvik::test;
@@ -47,6 +48,8 @@ public:
     }
     ~Peer() { close(fd_); }
     Peer(const Peer&) = delete;
+    // Ends its sending, as a later start does once its request is out.
+    void HangUp() const { shutdown(fd_, SHUT_WR); }
     Peer& operator=(const Peer&) = delete;
 
     // True once the running instance has closed its end.
@@ -62,12 +65,22 @@ private:
 class SingleInstanceTest : public testing::Test {
 protected:
     QString Path(const std::string& name) const { return QString::fromStdString(folder / name); }
+    // Claims as the program does, listening when it is the first.
     bool Claim(SingleInstance& instance) {
-        return instance.Claim([this] { ++shown; });
+        if (!instance.Claim()) {
+            return false;
+        }
+        instance.Listen([this](const QByteArray& token) {
+            ++shown;
+            tokens.push_back(token);
+        });
+        return true;
     }
 
     TempFolder folder;
     int shown = 0;
+    // The activation token of each show request, in order.
+    std::vector<QByteArray> tokens;
 };
 
 TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToShowItself) {
@@ -81,10 +94,8 @@ TEST_F(SingleInstanceTest, ALaterStartAsksTheFirstToShowItself) {
 
     for (int start = 1; start <= 2; ++start) {
         SingleInstance later(kName, QString::fromStdString(folder.str()));
-        bool laterShown = false;
-        EXPECT_FALSE(later.Claim([&] { laterShown = true; }));
+        EXPECT_FALSE(later.Claim());
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown == start; }, kWaitMs));
-        EXPECT_FALSE(laterShown);
     }
     EXPECT_EQ(shown, 2);
 
@@ -113,7 +124,7 @@ TEST_F(SingleInstanceTest, TheLockAndSocketOfACrashedRunAreTakenOver) {
     SingleInstance restarted(kName, QString::fromStdString(folder.str()));
     ASSERT_TRUE(Claim(restarted));
     SingleInstance later(kName, QString::fromStdString(folder.str()));
-    EXPECT_FALSE(later.Claim([] {}));
+    EXPECT_FALSE(later.Claim());
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, kWaitMs));
 }
 
@@ -138,13 +149,138 @@ TEST_F(SingleInstanceTest, PeersThatSendNoRequestDoNotHoldUpLaterStarts) {
         SCOPED_TRACE(c.what);
         const Peer peer(folder / "Test_Instance.socket", c.sends);
         SingleInstance later(kName, QString::fromStdString(folder.str()));
-        EXPECT_FALSE(later.Claim([] {}));
+        EXPECT_FALSE(later.Claim());
         ++asked;
         EXPECT_TRUE(QTest::qWaitFor([&] { return shown == asked; }, kWaitMs));
         if (c.droppedAtOnce) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Dropped(); }, kWaitMs));
         }
         EXPECT_EQ(shown, asked);
+    }
+}
+
+// The launcher's token reaches the running instance when it is one; anything else is left out,
+// and the window still shows.
+TEST_F(SingleInstanceTest, ALaterStartHandsOverItsActivationToken) {
+    struct Case {
+        const char* what;
+        QByteArray given;
+        QByteArray received;
+    };
+    const QByteArray longest(SingleInstance::kMaxTokenBytes, 'a');
+    const Case cases[] = {
+        {"none", "", ""},
+        {"a wlroots token", "8f0a2c5e9b7d4163a1e0f2b3c4d5e6f7", "8f0a2c5e9b7d4163a1e0f2b3c4d5e6f7"},
+        {"a startup id", "gnome-shell/TORVIK Config/1234-0-host_TIME42",
+         "gnome-shell/TORVIK Config/1234-0-host_TIME42"},
+        {"a KDE startup id", "host;1234;5678;0_TIME42", "host;1234;5678;0_TIME42"},
+        {"the longest", longest, longest},
+        {"one too long", longest + 'a', ""},
+        {"with a line end", "abc\nshow", ""},
+        {"with a control character", "abc\x01", ""},
+        {"beyond ASCII", "t\xc3\xb6ken", ""},
+    };
+    SingleInstance first(kName, QString::fromStdString(folder.str()));
+    ASSERT_TRUE(Claim(first));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tokens.clear();
+        SingleInstance later(kName, QString::fromStdString(folder.str()));
+        EXPECT_FALSE(later.Claim(c.given));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tokens.empty(); }, kWaitMs));
+        EXPECT_EQ(tokens, std::vector<QByteArray>{c.received});
+    }
+}
+
+// A running instance of another user (the folder is theirs to write, or they came first) must not
+// get the launcher's token: the later start checks who serves the socket before it asks.
+TEST_F(SingleInstanceTest, ALaterStartAsksOnlyAnInstanceOfTheSameUser) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "only root can run an instance as another user";
+    }
+    constexpr uid_t kOtherUser = 65534; // nobody
+    std::filesystem::permissions(folder.str(), std::filesystem::perms::all);
+    int ready[2], report[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other user's instance: holds the lock and reports how many bytes it was sent.
+        if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) {
+            _exit(1);
+        }
+        QLockFile lock(Path("Test_Instance.lock"));
+        const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = SocketAddress(folder / "Test_Instance.socket");
+        if (!lock.tryLock(0) ||
+            bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            chmod(address.sun_path, 0666) != 0 || listen(listening, 1) != 0) {
+            _exit(1);
+        }
+        (void)!write(ready[1], "r", 1);
+        const int peer = accept(listening, nullptr, nullptr);
+        char buffer[512];
+        long received = 0;
+        for (ssize_t count; (count = read(peer, buffer, sizeof buffer)) > 0;) {
+            received += count;
+        }
+        (void)!write(report[1], &received, sizeof received);
+        char end = 0;
+        (void)!read(ready[0], &end, 1); // until the test is done
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "the other user's instance did not start";
+
+    SingleInstance later(kName, QString::fromStdString(folder.str()));
+    EXPECT_FALSE(later.Claim("secret-token")) << "the other user's instance holds the lock";
+    long received = -1;
+    EXPECT_EQ(read(report[0], &received, sizeof received), ssize_t(sizeof received));
+    EXPECT_EQ(received, 0) << "the request went to another user";
+
+    (void)!write(ready[1], "e", 1);
+    int status = 0;
+    EXPECT_EQ(waitpid(other, &status, 0), other);
+    for (const int end : {ready[0], ready[1], report[0], report[1]}) {
+        close(end);
+    }
+}
+
+// What arrives on the socket: the request of an older version (one line, then the hang-up), the
+// token line, and token lines that are not to be trusted.
+TEST_F(SingleInstanceTest, ReadsTheRequestLinesAsSent) {
+    struct Case {
+        const char* what;
+        QByteArray sends;
+        bool hangsUp;
+        QByteArray token;
+    };
+    const QByteArray longest(SingleInstance::kMaxTokenBytes, 'x');
+    const Case cases[] = {
+        {"an older version", "show\n", true, ""},
+        {"an older version ending its line with CR LF", "show\r\n", true, ""},
+        {"a token", "show\ntoken abc-123_TIME9\n", false, "abc-123_TIME9"},
+        {"a token, then hanging up", "show\ntoken abc\n", true, "abc"},
+        {"the longest token", "show\ntoken " + longest + "\n", false, longest},
+        {"a token line cut short by the hang-up", "show\ntoken abc", true, ""},
+        {"a token line without end", "show\ntoken " + longest + "xx", false, ""},
+        {"a token of other characters", "show\ntoken a\tb\n", false, ""},
+        {"an empty token", "show\ntoken \n", false, ""},
+        {"another second line", "show\nraise now\n", false, ""},
+    };
+    SingleInstance first(kName, QString::fromStdString(folder.str()));
+    ASSERT_TRUE(Claim(first));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tokens.clear();
+        const Peer peer(folder / "Test_Instance.socket", c.sends);
+        if (c.hangsUp) {
+            peer.HangUp();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tokens.empty(); }, kWaitMs));
+        EXPECT_EQ(tokens, std::vector<QByteArray>{c.token});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return peer.Dropped(); }, kWaitMs));
     }
 }
 
@@ -155,12 +291,42 @@ TEST_F(SingleInstanceTest, ASocketPathTooLongStillKeepsToOneInstance) {
     SingleInstance first(kName, QString::fromStdString(deep));
     ASSERT_TRUE(Claim(first));
     SingleInstance later(kName, QString::fromStdString(deep));
-    EXPECT_FALSE(later.Claim([] {}));
+    EXPECT_FALSE(later.Claim());
 
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(deep + "/Test_Instance.lock")));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(deep + "/Test_Instance.socket")));
     const auto entries = std::filesystem::directory_iterator(folder.str());
     EXPECT_EQ(std::distance(begin(entries), end(entries)), 1) << "nothing beside the folder";
+}
+
+// Qt on X11 takes DESKTOP_STARTUP_ID away when it starts, so the token is read first, from the
+// launcher's variables: the Wayland one wins, a bad one is passed over.
+TEST(LauncherToken, IsTheFirstValidOfTheLaunchersVariables) {
+    struct Case {
+        const char* what;
+        const char* activationToken; // null: unset
+        const char* startupId;
+        QByteArray token;
+    };
+    const Case cases[] = {
+        {"neither", nullptr, nullptr, ""},
+        {"the Wayland token", "wayland-token", nullptr, "wayland-token"},
+        {"the startup id", nullptr, "host;1_TIME5", "host;1_TIME5"},
+        {"both", "wayland-token", "host;1_TIME5", "wayland-token"},
+        {"an empty Wayland token", "", "host;1_TIME5", "host;1_TIME5"},
+        {"a Wayland token with a tab", "a\tb", "host;1_TIME5", "host;1_TIME5"},
+        {"only bad ones", "a\tb", "c\nd", ""},
+    };
+    const QByteArray savedToken = qgetenv("XDG_ACTIVATION_TOKEN");
+    const QByteArray savedId = qgetenv("DESKTOP_STARTUP_ID");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestoreVariable("XDG_ACTIVATION_TOKEN", c.activationToken);
+        RestoreVariable("DESKTOP_STARTUP_ID", c.startupId);
+        EXPECT_EQ(SingleInstance::LauncherToken(), c.token);
+    }
+    RestoreVariable("XDG_ACTIVATION_TOKEN", savedToken);
+    RestoreVariable("DESKTOP_STARTUP_ID", savedId);
 }
 
 TEST(SingleInstanceNames, KeepOnlyPlainCharacters) {
