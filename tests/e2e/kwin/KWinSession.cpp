@@ -86,6 +86,7 @@ KWinSession::KWinSession(const std::string& folder, int width, int height,
     std::error_code error;
     std::filesystem::copy_file(kKWin, kwin, error);
     if (error) {
+        std::ofstream(folder_ + "/kwin.log") << "cannot copy " << kKWin << ": " << error.message();
         return;
     }
     // The programs KWin starts once Wayland and Xwayland are up get its environment: one
@@ -116,7 +117,7 @@ KWinSession::KWinSession(const std::string& folder, int width, int height,
 KWinSession::~KWinSession() = default;
 
 std::string KWinSession::Log() const {
-    return Tail(folder_ + "/kwin.log", 0);
+    return Tail(folder_ + "/bus.log", 0) + Tail(folder_ + "/kwin.log", 0);
 }
 
 ProcessResult KWinSession::Run(const std::string& program, const std::vector<std::string>& args,

@@ -33,7 +33,7 @@ public:
     KWinSession& operator=(const KWinSession&) = delete;
 
     bool Running() const { return running_; }
-    // What KWin printed, for failure messages.
+    // What the bus and KWin printed, for failure messages.
     std::string Log() const;
 
     ProcessResult Run(const std::string& program, const std::vector<std::string>& args,

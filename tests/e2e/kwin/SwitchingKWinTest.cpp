@@ -28,6 +28,8 @@ constexpr const char* kEditorInKWin = "editorx";
 constexpr int kGameSlot = 3;
 constexpr int kEditorSlot = 1;
 constexpr auto kShowWait = 10s;
+// From the program's start to its script's first report, under load.
+constexpr auto kScriptWait = 10s;
 
 // The parameter is the program's Qt platform.
 class SwitchingKWin : public testing::TestWithParam<const char*>, protected TorvikFiles {
@@ -76,7 +78,25 @@ protected:
         }
     }
 
-    // The program, once its window shows and has polled the mouse.
+    // The program, once its window shows and has polled the mouse, and its script runs in KWin:
+    // the window named so, activated then, got the select of `slot` (when the script came later,
+    // at the script's start). The index after the select's answer.
+    std::size_t StartFollowing(const std::string& name, int slot) {
+        const std::size_t from = traceClock->LineCount();
+        StartTorvik();
+        if (testing::Test::HasFatalFailure()) {
+            return from;
+        }
+        EXPECT_TRUE(kwin->Activate(name).has_value()) << "KWin activated no " << name;
+        const int select = traceClock->WaitForLine(from, {SelectOf(slot)}, kScriptWait);
+        EXPECT_GE(select, 0) << "the program's script does not run in KWin:\n"
+                             << Tail(trace, from) << Tail(torvikErrors, 0);
+        const int answer =
+            traceClock->WaitForLine(std::max(select, 0), {" get 0x60 cmd=0x04 "}, kSelectWait);
+        EXPECT_GE(answer, 0) << Tail(trace, from);
+        return static_cast<std::size_t>(std::max(answer, 0)) + 1;
+    }
+
     void StartTorvik() {
         std::filesystem::remove(firstPaint);
         std::filesystem::remove(pointerRecord);
@@ -114,11 +134,8 @@ protected:
 };
 
 TEST_P(SwitchingKWin, EachActivatedApplicationGetsItsProfileAndTheProgramsOwnWindowNone) {
-    ASSERT_NO_FATAL_FAILURE(StartTorvik());
-    EXPECT_TRUE(kwin->ScriptLoaded(kScriptName));
-
-    std::size_t from = ActivateAndExpectSelect(kGame, kGameSlot, traceClock->LineCount());
-    ASSERT_NO_FATAL_FAILURE(WaitForSelectAnswer(from));
+    std::size_t from = StartFollowing(kGame, kGameSlot);
+    ASSERT_FALSE(HasFailure());
     from = ActivateAndExpectSelect(kEditorInKWin, kEditorSlot, from);
     // The program's own window, held until the mouse answered the editor's select (1.5 s),
     // selects nothing, though the fallback would give another application profile 1. The next
@@ -130,14 +147,15 @@ TEST_P(SwitchingKWin, EachActivatedApplicationGetsItsProfileAndTheProgramsOwnWin
 }
 
 TEST_P(SwitchingKWin, AStartAfterTheProgramWasKilledLoadsItsScriptAgain) {
-    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    StartFollowing(kGame, kGameSlot);
+    ASSERT_FALSE(HasFailure());
     torvik->Stop(SIGKILL);
     // The killed program could not unload its script: KWin holds it still.
     ASSERT_TRUE(kwin->ScriptLoaded(kScriptName));
 
-    ASSERT_NO_FATAL_FAILURE(StartTorvik());
-    EXPECT_TRUE(kwin->ScriptLoaded(kScriptName));
-    ActivateAndExpectSelect(kEditorInKWin, kEditorSlot, traceClock->LineCount());
+    const std::size_t from = StartFollowing(kEditorInKWin, kEditorSlot);
+    ASSERT_FALSE(HasFailure());
+    ActivateAndExpectSelect(kGame, kGameSlot, from);
     EXPECT_TRUE(QtWarnings(torvikErrors).empty()) << Tail(torvikErrors, 0);
 }
 
