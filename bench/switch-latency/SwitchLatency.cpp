@@ -102,6 +102,14 @@ bool StartProgramAndSimulator(const Session& session, const TempFolder& folder,
     return WaitForPath(folder / "first-paint", 15s);
 }
 
+// The last program to map has the focus: its select is answered before the first switch.
+bool StartSelectAnswered(const TempFolder& folder) {
+    const int select =
+        WaitForLine(folder / "trace.txt", 0, {" set 0x60 cmd=0x04 sub=0x00 slot=3"}, 5s);
+    return select >= 0 &&
+           WaitForLine(folder / "trace.txt", select, {" get 0x60 cmd=0x04 "}, 5s) >= 0;
+}
+
 Figures OnX11(int switches) {
     TempFolder folder;
     VirtualDisplay display(1280, 800);
@@ -149,10 +157,7 @@ Figures OnSway(int switches) {
             return {{}, std::string(application) + " did not map"};
         }
     }
-    // The last program to map has the focus: its select is answered before the first switch.
-    const int select =
-        WaitForLine(folder / "trace.txt", 0, {" set 0x60 cmd=0x04 sub=0x00 slot=3"}, 5s);
-    if (select < 0 || WaitForLine(folder / "trace.txt", select, {" get 0x60 cmd=0x04 "}, 5s) < 0) {
+    if (!StartSelectAnswered(folder)) {
         return {{}, "no select for the program in front at the start"};
     }
     return Measure(folder / "trace.txt", switches, [&](int which) {
@@ -181,6 +186,9 @@ Figures OnKWin(int switches) {
         if (!kwin.WaitForWindow(application, 10s)) {
             return {{}, std::string(application) + " did not map"};
         }
+    }
+    if (!StartSelectAnswered(folder)) {
+        return {{}, "no select for the program in front at the start"};
     }
     return Measure(folder / "trace.txt", switches, [&](int which) {
         return kwin.Activate(kApplications[which]).value_or(Clock::now());
