@@ -1,7 +1,8 @@
 // How long automatic switching takes from a window coming to the front to the select command at
 // the mouse: the real torvik against torvik-sim, on Xvfb (the front window set on the root window
-// as a window manager sets it) and on a headless sway (focused through swaymsg). The select's
-// time is the simulator's trace stamp. Prints the median and the worst of each desktop.
+// as a window manager sets it), on a headless sway (focused through swaymsg) and in a headless
+// KWin (activated by a KWin script, which stamps the moment). The select's time is the
+// simulator's trace stamp. Prints the median and the worst of each desktop.
 //
 // Usage: torvik-switch-latency [SWITCHES]   (default 50 per desktop)
 #include "../../tests/e2e/TraceClock.h"
@@ -9,6 +10,7 @@
 #include "../../tests/e2e/activewindow/RootWindow.h"
 #include "../../tests/e2e/gui/VirtualDisplay.h"
 #include "../../tests/e2e/gui/XSession.h"
+#include "../../tests/e2e/kwin/KWinSession.h"
 #include "../../tests/e2e/wayland/SwaySession.h"
 #include "TestFiles.h"
 
@@ -75,9 +77,11 @@ Figures Measure(const std::string& trace, int switches,
     return figures;
 }
 
+// programSetting: NAME=VALUE for the program alone, when not empty.
 template <typename Session>
 bool StartProgramAndSimulator(const Session& session, const TempFolder& folder,
-                              std::vector<std::unique_ptr<BackgroundProcess>>& processes) {
+                              std::vector<std::unique_ptr<BackgroundProcess>>& processes,
+                              const std::string& programSetting = {}) {
     for (int i = 0; i < 2; ++i) {
         if (session
                 .Run(TORVIKCTL,
@@ -91,8 +95,19 @@ bool StartProgramAndSimulator(const Session& session, const TempFolder& folder,
     if (!WaitForPath(folder / "sim.sock")) {
         return false;
     }
-    processes.push_back(session.Start(TORVIK, {}, folder / "torvik-stderr.txt"));
+    processes.push_back(programSetting.empty()
+                            ? session.Start(TORVIK, {}, folder / "torvik-stderr.txt")
+                            : session.Start("/usr/bin/env", {programSetting, TORVIK},
+                                            folder / "torvik-stderr.txt"));
     return WaitForPath(folder / "first-paint", 15s);
+}
+
+// The last program to map has the focus: its select is answered before the first switch.
+bool StartSelectAnswered(const TempFolder& folder) {
+    const int select =
+        WaitForLine(folder / "trace.txt", 0, {" set 0x60 cmd=0x04 sub=0x00 slot=3"}, 5s);
+    return select >= 0 &&
+           WaitForLine(folder / "trace.txt", select, {" get 0x60 cmd=0x04 "}, 5s) >= 0;
 }
 
 Figures OnX11(int switches) {
@@ -142,16 +157,41 @@ Figures OnSway(int switches) {
             return {{}, std::string(application) + " did not map"};
         }
     }
-    // The last program to map has the focus: its select is answered before the first switch.
-    const int select =
-        WaitForLine(folder / "trace.txt", 0, {" set 0x60 cmd=0x04 sub=0x00 slot=3"}, 5s);
-    if (select < 0 || WaitForLine(folder / "trace.txt", select, {" get 0x60 cmd=0x04 "}, 5s) < 0) {
+    if (!StartSelectAnswered(folder)) {
         return {{}, "no select for the program in front at the start"};
     }
     return Measure(folder / "trace.txt", switches, [&](int which) {
         // Timed from swaymsg's answer, which sway gives once the focus has moved.
         sway.Run("/usr/bin/swaymsg", {std::string("[app_id=") + kApplications[which] + "] focus"});
         return Clock::now();
+    });
+}
+
+Figures OnKWin(int switches) {
+    TempFolder folder;
+    std::vector<std::string> environment = Environment(folder);
+    environment.push_back("XDG_CURRENT_DESKTOP=KDE");
+    const KWinSession kwin(folder.str(), 1280, 800, environment);
+    if (!kwin.Running()) {
+        return {{}, "KWin did not start"};
+    }
+    std::vector<std::unique_ptr<BackgroundProcess>> processes;
+    // KWin itself runs on a Qt platform of its own: the setting is the program's alone.
+    if (!StartProgramAndSimulator(kwin, folder, processes, "QT_QPA_PLATFORM=wayland")) {
+        return {{}, "torvik did not start in KWin"};
+    }
+    for (const char* application : kApplications) {
+        processes.push_back(
+            kwin.Start(TORVIK_E2E_NAMED_WINDOW, {"--app-id", application, "-platform", "wayland"}));
+        if (!kwin.WaitForWindow(application, 10s)) {
+            return {{}, std::string(application) + " did not map"};
+        }
+    }
+    if (!StartSelectAnswered(folder)) {
+        return {{}, "no select for the program in front at the start"};
+    }
+    return Measure(folder / "trace.txt", switches, [&](int which) {
+        return kwin.Activate(kApplications[which]).value_or(Clock::now());
     });
 }
 
@@ -181,6 +221,11 @@ int main(int argc, char** argv) {
         Print("wlroots (headless sway, native)", OnSway(switches));
     } else {
         std::printf("%-34s not measured: sway is not installed\n", "wlroots (headless sway)");
+    }
+    if (KWinSession::Available()) {
+        Print("KWin (headless, native)", OnKWin(switches));
+    } else {
+        std::printf("%-34s not measured: KWin is not installed\n", "KWin (headless)");
     }
     return 0;
 }

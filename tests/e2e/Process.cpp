@@ -91,6 +91,16 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     return result;
 }
 
+std::vector<std::string> OnlyEnvironment(const std::vector<std::string>& environment,
+                                         const std::string& program,
+                                         const std::vector<std::string>& args) {
+    std::vector<std::string> all{"-i"};
+    all.insert(all.end(), environment.begin(), environment.end());
+    all.push_back(program);
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
 BackgroundProcess::BackgroundProcess(const std::string& program,
                                      const std::vector<std::string>& args,
                                      const std::string& errorFile) {

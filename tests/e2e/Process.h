@@ -22,6 +22,13 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          std::chrono::seconds timeout = std::chrono::seconds(30));
 
+// env's arguments that run a program with nothing of the caller's environment but `environment`
+// (NAME=VALUE entries): env -i. env replaces itself with the program, so the process stopped
+// later is the program.
+std::vector<std::string> OnlyEnvironment(const std::vector<std::string>& environment,
+                                         const std::string& program,
+                                         const std::vector<std::string>& args);
+
 // A program left running in the background (a simulator); stopped with SIGTERM when destroyed.
 class BackgroundProcess {
 public:

@@ -112,18 +112,35 @@ void KWinActiveWindowWatcher::LoadScript() {
         return;
     }
     script.close();
-    // A script of an earlier run that ended without unloading it would call a name now gone.
+    // A script of an earlier run that ended without unloading it (killed, say) would call a name
+    // now gone, and it holds the plugin name. KWin deletes an unloaded script only on its next
+    // turn and refuses the name until then: the load waits for the unload's answer.
     QDBusMessage unload = ScriptingCall("unloadScript");
     unload << QLatin1String(kPluginName);
-    bus_.send(unload);
+    WhenAnswered(bus_, unload, this, [this, scriptPath](QDBusPendingCallWatcher& answer) {
+        if (answer.isError()) {
+            emit Failed(answer.error().message());
+            return;
+        }
+        SendScript(scriptPath);
+    });
+}
 
+void KWinActiveWindowWatcher::SendScript(const QString& scriptPath) {
     QDBusMessage load = ScriptingCall("loadScript");
     load << scriptPath << QLatin1String(kPluginName);
     WhenAnswered(bus_, load, this, [this](QDBusPendingCallWatcher& answer) {
         const QDBusPendingReply<int> reply = answer;
-        if (reply.isError() || reply.value() < 0) {
-            emit Failed(reply.isError() ? reply.error().message()
-                                        : QStringLiteral("KWin did not load the script"));
+        if (reply.isError()) {
+            emit Failed(reply.error().message());
+            return;
+        }
+        // KWin refuses a script only for its name, held by a script it did not let go of.
+        if (reply.value() < 0) {
+            emit Failed(QStringLiteral("KWin kept the script of an earlier start of this program "
+                                       "(%1) and took no new one; it goes when KWin restarts, at "
+                                       "the next login")
+                            .arg(QLatin1String(kPluginName)));
             return;
         }
         // Whoever answered for org.kde.KWin is KWin: only its calls are taken from now on.

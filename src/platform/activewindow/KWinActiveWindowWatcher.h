@@ -48,6 +48,7 @@ public slots:
 private:
     bool FromKWin();
     void LoadScript();
+    void SendScript(const QString& scriptPath);
     void StartScript();
     static ActiveWindow WindowOf(const QString& appId, const QString& windowClass,
                                  const QString& windowInstance, const QString& pid);

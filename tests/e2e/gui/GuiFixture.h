@@ -2,8 +2,8 @@
 
 // The fixture of the GUI tests: the real torvik on its own Xvfb, talking to torvik-sim, clicked
 // with xdotool as a user would, and the helpers that read what it left behind.
+#include "../TorvikFiles.h"
 #include "../Watching.h"
-#include "TestFiles.h"
 #include "VirtualDisplay.h"
 #include "XSession.h"
 #include "app/MainWindowLayout.h"
@@ -84,7 +84,7 @@ QImage SkinPicture(const std::string& name);
 // The same colours pixel for pixel, whatever the formats the pictures were read in.
 bool SamePixels(const QImage& a, const QImage& b);
 
-class TorvikGui : public testing::Test {
+class TorvikGui : public testing::Test, protected TorvikFiles {
 protected:
     void SetUp() override;
 
@@ -159,13 +159,7 @@ protected:
     std::vector<std::string> PointerApplies();
     bool WaitForPointerApplies(std::size_t count, std::chrono::milliseconds timeout);
 
-    TempFolder folder;
-    const std::string socket = folder / "sim.sock";
-    const std::string trace = folder / "trace.txt";
-    const std::string pointerRecord = folder / "pointer-settings.txt";
     const std::string addressRecord = folder / "addresses.txt";
-    const std::string firstPaint = folder / "first-paint";
-    const std::string torvikErrors = folder / "torvik-stderr.txt";
     const std::string macroList = folder / "data/Velmor/TORVIK/Macros/macroList.dat";
     std::unique_ptr<VirtualDisplay> display;
     std::unique_ptr<XSession> x;

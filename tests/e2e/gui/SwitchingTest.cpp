@@ -1,24 +1,14 @@
 // Automatic profile switching in the real program on an X server: two other programs' windows
 // are brought to the front the way a window manager does it (_NET_ACTIVE_WINDOW on the root
 // window), the rules are written with torvikctl, and the simulator's trace shows each select.
-#include "../TraceClock.h"
+#include "../SwitchSelects.h"
 #include "../activewindow/RootWindow.h"
 #include "GuiFixture.h"
-#include "switching/ProfileSwitcher.h"
 
 namespace torvik::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// From the front window's change to the select at the mouse.
-constexpr auto kSwitchLatency = 400ms;
-// A select and its answer: the mouse takes 1.5 s over it.
-constexpr auto kSelectWait = 5s;
-
-std::string SelectOf(int slot) {
-    return " set 0x60 cmd=0x04 sub=0x00 slot=" + std::to_string(slot);
-}
 
 class SwitchingX11 : public TorvikGui {
 protected:
@@ -41,27 +31,7 @@ protected:
     // `from` on; the select must reach the mouse within kSwitchLatency.
     std::size_t ActivateAndExpectSelect(uint32_t window, int slot, std::size_t from) {
         root->SetActive(window);
-        const auto activated = std::chrono::steady_clock::now();
-        const int select = traceClock->WaitForLine(from, {SelectOf(slot)}, kSelectWait);
-        EXPECT_GE(select, 0) << "no select of slot " << slot << ":\n" << Tail(trace, from);
-        if (select < 0) {
-            return from;
-        }
-        const auto latency = traceClock->TimeOf(select) - activated;
-        EXPECT_LE(latency, kSwitchLatency)
-            << std::chrono::duration_cast<std::chrono::milliseconds>(latency).count() << " ms";
-        EXPECT_GE(latency, kSwitchSettleTime) << "selected before the settle time";
-        return static_cast<std::size_t>(select) + 1;
-    }
-    // The selects in the trace from line `from` on.
-    std::vector<std::string> SelectsFrom(std::size_t from) const {
-        std::vector<std::string> selects;
-        for (std::size_t i = from; i < traceClock->LineCount(); ++i) {
-            if (Contains(traceClock->Line(i), " set 0x60 cmd=0x04 ")) {
-                selects.push_back(traceClock->Line(i));
-            }
-        }
-        return selects;
+        return ExpectSelectAfter(*traceClock, slot, from, std::chrono::steady_clock::now());
     }
 
     std::vector<std::unique_ptr<BackgroundProcess>> clients;
@@ -107,7 +77,7 @@ TEST_F(SwitchingX11, TheMouseTakesTheBoundProfileOfTheWindowInFrontAndTheWindowF
     EXPECT_TRUE(WaitUntil([&] { return Contains(PointerApplies().back(), " speed=10 "); }, 5s))
         << PointerApplies().back();
     ActivateAndExpectSelect(alpha, 2, quiet);
-    EXPECT_EQ(SelectsFrom(quiet).size(), 1u) << Tail(trace, quiet);
+    EXPECT_EQ(SelectsFrom(*traceClock, quiet).size(), 1u) << Tail(trace, quiet);
     EXPECT_TRUE(QtWarnings(torvikErrors).empty()) << Tail(torvikErrors, 0);
 }
 

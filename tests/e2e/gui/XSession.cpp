@@ -31,25 +31,16 @@ XSession::XSession(std::string display, std::vector<std::string> environment)
     environment_.push_back("DISPLAY=" + display_);
 }
 
-std::vector<std::string> XSession::EnvArgs(const std::string& program,
-                                           const std::vector<std::string>& args) const {
-    std::vector<std::string> all{"-i"};
-    all.insert(all.end(), environment_.begin(), environment_.end());
-    all.push_back(program);
-    all.insert(all.end(), args.begin(), args.end());
-    return all;
-}
-
 ProcessResult XSession::Run(const std::string& program, const std::vector<std::string>& args,
                             std::chrono::seconds timeout) const {
-    return RunProcess(kEnv, EnvArgs(program, args), timeout);
+    return RunProcess(kEnv, OnlyEnvironment(environment_, program, args), timeout);
 }
 
 std::unique_ptr<BackgroundProcess> XSession::Start(const std::string& program,
                                                    const std::vector<std::string>& args,
                                                    const std::string& errorFile) const {
-    // env replaces itself with the program, so the process stopped later is the program.
-    return std::make_unique<BackgroundProcess>(kEnv, EnvArgs(program, args), errorFile);
+    return std::make_unique<BackgroundProcess>(kEnv, OnlyEnvironment(environment_, program, args),
+                                               errorFile);
 }
 
 ProcessResult XSession::Xdotool(const std::vector<std::string>& args,

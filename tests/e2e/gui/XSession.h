@@ -60,9 +60,6 @@ public:
     bool WaitForTray(std::chrono::seconds timeout) const;
 
 private:
-    std::vector<std::string> EnvArgs(const std::string& program,
-                                     const std::vector<std::string>& args) const;
-
     std::string display_;
     std::vector<std::string> environment_;
 };

@@ -2,9 +2,9 @@
 
 // The real torvik on a headless sway of its own, natively or through Xwayland, talking to
 // torvik-sim and clicked through a virtual pointer; what the Wayland tests share.
+#include "../TorvikFiles.h"
 #include "../Watching.h"
 #include "SwaySession.h"
-#include "TestFiles.h"
 
 #include <QImage>
 #include <QRect>
@@ -49,7 +49,7 @@ inline constexpr Platform kXwayland{"xcb", true};
 // Names the instances of a test suite run on both platforms.
 std::string PlatformName(const testing::TestParamInfo<Platform>& info);
 
-class TorvikOnSway : public testing::TestWithParam<Platform> {
+class TorvikOnSway : public testing::TestWithParam<Platform>, protected TorvikFiles {
 protected:
     void SetUp() override;
 
@@ -101,12 +101,6 @@ protected:
     // Closes it as its window's close button would.
     void CloseNotice() const;
 
-    TempFolder folder;
-    const std::string socket = folder / "sim.sock";
-    const std::string trace = folder / "trace.txt";
-    const std::string pointerRecord = folder / "pointer-settings.txt";
-    const std::string firstPaint = folder / "first-paint";
-    const std::string torvikErrors = folder / "torvik-stderr.txt";
     std::unique_ptr<SwaySession> sway;
     std::unique_ptr<BackgroundProcess> sim;
     std::unique_ptr<BackgroundProcess> torvik;

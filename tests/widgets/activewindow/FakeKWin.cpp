@@ -2,6 +2,7 @@
 
 #include <QDBusMessage>
 #include <QFile>
+#include <QTimer>
 
 namespace torvik::test {
 
@@ -52,8 +53,8 @@ function callDBus() { bridge.call(Array.prototype.slice.call(arguments)); }
 
 } // namespace
 
-FakeKWin::FakeKWin(QDBusConnection bus, Api api, bool refusing)
-    : bus_(std::move(bus)), api_(api), refusing_(refusing), bridge_(bus_) {
+FakeKWin::FakeKWin(QDBusConnection bus, Api api, Behaviour behaviour)
+    : bus_(std::move(bus)), api_(api), behaviour_(behaviour), bridge_(bus_) {
     moveToThread(&thread_);
     workspace_.moveToThread(&thread_);
     bridge_.moveToThread(&thread_);
@@ -95,7 +96,7 @@ void FakeKWin::Record(const QString& call) {
 
 int FakeKWin::loadScript(const QString& filePath, const QString& pluginName) {
     Record(QStringLiteral("loadScript ") + pluginName);
-    if (refusing_ || !loadedPlugin_.isEmpty()) {
+    if (behaviour_ == Behaviour::RefusingScripts || !loadedPlugin_.isEmpty()) {
         return -1;
     }
     scriptPath_ = filePath;
@@ -108,9 +109,19 @@ bool FakeKWin::unloadScript(const QString& pluginName) {
     if (pluginName != loadedPlugin_) {
         return false;
     }
-    loadedPlugin_.clear();
-    running_ = false;
-    engine_.reset();
+    // KWin answers at once and deletes the script on its next turn, before it reads a call sent
+    // after the answer. Here that turn is drawn out, and the answer follows it: a loadScript sent
+    // without waiting for the answer surely finds the name still taken.
+    constexpr int kDeletedAfterMs = 100;
+    setDelayedReply(true);
+    QTimer::singleShot(kDeletedAfterMs, this, [this, answer = message().createReply(true)] {
+        if (behaviour_ != Behaviour::KeepingScripts) {
+            loadedPlugin_.clear();
+            running_ = false;
+            engine_.reset();
+        }
+        bus_.send(answer);
+    });
     return true;
 }
 

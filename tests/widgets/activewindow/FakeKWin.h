@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QJSEngine>
 #include <QList>
 #include <QMutex>
@@ -65,16 +66,21 @@ private:
 // KWin's scripting service as far as the program uses it: a script is loaded from a file, and
 // start() runs it in a JavaScript engine against the fake workspace; its callDBus calls leave on
 // KWin's own connection, as KWin's would. It runs on a thread of its own, as KWin is a process of
-// its own: the program may wait for an answer.
-class FakeKWin : public QObject {
+// its own: the program may wait for an answer. As KWin 5.27 does, it deletes an unloaded script
+// only later, and until then refuses to load another by the same name.
+class FakeKWin : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.kwin.Scripting")
 public:
     enum class Api { Plasma5, Plasma6 };
+    enum class Behaviour {
+        Working,
+        RefusingScripts, // loadScript answers -1, whatever the name
+        KeepingScripts,  // unloadScript answers true, and the script stays
+    };
 
-    // Registers org.kde.KWin on bus; refusing makes loadScript answer -1, as KWin does for a
-    // script it cannot read.
-    FakeKWin(QDBusConnection bus, Api api, bool refusing = false);
+    // Registers org.kde.KWin on bus.
+    FakeKWin(QDBusConnection bus, Api api, Behaviour behaviour = Behaviour::Working);
     ~FakeKWin() override;
     bool Registered() const { return registered_; }
 
@@ -101,7 +107,7 @@ private:
     QString scriptPath_;
     QDBusConnection bus_;
     Api api_;
-    bool refusing_;
+    Behaviour behaviour_;
     bool registered_ = false;
     QString loadedPlugin_;
     bool running_ = false;

@@ -8,7 +8,9 @@
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -171,7 +173,8 @@ TEST(KWinWatcher, KWinMissingOrRefusingIsReported) {
         ASSERT_TRUE(bus.Running());
         std::unique_ptr<FakeKWin> kwin;
         if (kwinThere) {
-            kwin = std::make_unique<FakeKWin>(bus.Connect("kwin"), FakeKWin::Api::Plasma6, true);
+            kwin = std::make_unique<FakeKWin>(bus.Connect("kwin"), FakeKWin::Api::Plasma6,
+                                              FakeKWin::Behaviour::RefusingScripts);
         }
         KWinActiveWindowWatcher watcher(bus.Connect("program"), nullptr);
         QStringList failures;
@@ -179,6 +182,75 @@ TEST(KWinWatcher, KWinMissingOrRefusingIsReported) {
                          [&](const QString& reason) { failures.append(reason); });
         EXPECT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, kWaitMs));
         EXPECT_FALSE(watcher.Loaded());
+    }
+}
+
+QDBusMessage ScriptingCall(const QString& method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.kde.KWin"),
+                                          QStringLiteral("/Scripting"),
+                                          QStringLiteral("org.kde.kwin.Scripting"), method);
+}
+
+// What a start of the program that was killed leaves in KWin: its script, running under the
+// program's plugin name and calling a connection that is gone.
+void LeaveScriptOfKilledStart(PrivateSessionBus& bus, const QTemporaryDir& folder) {
+    QDBusConnection killed = bus.Connect("killed");
+    QFile script(folder.filePath(QStringLiteral("killed.js")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(KWinActiveWindowWatcher::ScriptText(killed.baseService()).toUtf8());
+    script.close();
+    QDBusMessage load = ScriptingCall(QStringLiteral("loadScript"));
+    load << script.fileName() << QLatin1String(KWinActiveWindowWatcher::kPluginName);
+    const QDBusMessage loaded = killed.call(load, QDBus::Block, kWaitMs);
+    ASSERT_GE(loaded.arguments().value(0, -1).toInt(), 0) << loaded.errorMessage().toStdString();
+    const QDBusMessage started = killed.call(ScriptingCall(QStringLiteral("start")));
+    ASSERT_NE(started.type(), QDBusMessage::ErrorMessage) << started.errorMessage().toStdString();
+    QDBusConnection::disconnectFromBus(QStringLiteral("killed"));
+}
+
+TEST(KWinWatcher, TheScriptOfAKilledStartMakesWayForTheNewOne) {
+    struct Case {
+        const char* name;
+        FakeKWin::Behaviour behaviour;
+        bool loads;
+    };
+    for (const Case& each : {Case{"KWin lets go of it", FakeKWin::Behaviour::Working, true},
+                             Case{"KWin keeps it", FakeKWin::Behaviour::KeepingScripts, false}}) {
+        SCOPED_TRACE(each.name);
+        PrivateSessionBus bus;
+        ASSERT_TRUE(bus.Running());
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        FakeKWin kwin(bus.Connect("kwin"), FakeKWin::Api::Plasma6, each.behaviour);
+        ASSERT_TRUE(kwin.Registered());
+        ASSERT_NO_FATAL_FAILURE(LeaveScriptOfKilledStart(bus, folder));
+
+        KWinActiveWindowWatcher watcher(bus.Connect("program"), nullptr);
+        std::vector<ActiveWindow> activated;
+        QStringList failures;
+        QObject::connect(&watcher, &ActiveWindowWatcher::Activated,
+                         [&](const ActiveWindow& window) { activated.push_back(window); });
+        QObject::connect(&watcher, &KWinActiveWindowWatcher::Failed,
+                         [&](const QString& reason) { failures.append(reason); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return kwin.Calls().count("start") == 2 || !failures.isEmpty(); }, kWaitMs))
+            << kwin.Calls().join(", ").toStdString();
+        EXPECT_EQ(watcher.Loaded(), each.loads) << failures.join(", ").toStdString();
+        if (!each.loads) {
+            // The user is told what stands in the way, not that KWin would not run scripts.
+            ASSERT_EQ(failures.size(), 1);
+            EXPECT_TRUE(failures[0].contains(QStringLiteral("earlier start")))
+                << failures[0].toStdString();
+            continue;
+        }
+        EXPECT_TRUE(failures.isEmpty()) << failures.join(", ").toStdString();
+        const auto editor = Window("{1}", "org.kde.kate", "kate");
+        kwin.InKWin([&](test::FakeWorkspace& workspace) {
+            workspace.Add(editor.get());
+            workspace.Activate(editor.get());
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !activated.empty(); }, kWaitMs));
+        EXPECT_EQ(activated.back().identity.appId, "org.kde.kate");
     }
 }
 
