@@ -1,20 +1,16 @@
 #include "TorvikOnSway.h"
 
+#include "../ReviewScreenshots.h"
 #include "ScreenReading.h"
 
 #include <QtGlobal>
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
 namespace torvik::test {
 
 using namespace std::chrono_literals;
-
-std::string PlatformName(const testing::TestParamInfo<Platform>& info) {
-    return info.param.xwayland ? "Xwayland" : "Native";
-}
 
 void TorvikOnSway::SetUp() {
     if (!SwaySession::Available()) {
@@ -66,12 +62,7 @@ QImage TorvikOnSway::Screen() const {
 void TorvikOnSway::SaveScreenshot(const std::string& suffix) const {
     const std::string png = sway->Screenshot();
     EXPECT_FALSE(png.empty()) << "grim took no picture";
-    std::filesystem::create_directories(TORVIK_E2E_SCREENSHOTS);
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    std::ofstream(std::string(TORVIK_E2E_SCREENSHOTS) + "/" + name + suffix + ".png",
-                  std::ios::binary)
-        << png;
+    std::ofstream(ReviewScreenshotPath(suffix), std::ios::binary) << png;
 }
 
 void TorvikOnSway::ClickInWindow(const QRect& control) const {
