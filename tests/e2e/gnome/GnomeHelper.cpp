@@ -4,7 +4,8 @@
 //   torvik-e2e-gnome move X Y               pointer to (X, Y) of the screen
 //   torvik-e2e-gnome click X Y              the same, then a left click there
 //   torvik-e2e-gnome drag X Y TO_X TO_Y     press at (X, Y), move to (TO_X, TO_Y), release
-//   torvik-e2e-gnome key KEYSYM...          presses and releases each X keysym (hex) in turn
+//   torvik-e2e-gnome key KEYSYM...          presses the X keysyms (hex) in turn, then releases
+//                                           them the other way round: a shortcut
 //   torvik-e2e-gnome hold READY_FILE        input devices that stay until the program is ended;
 //                                           READY_FILE is made once they exist
 // Eval and screenshots need the shell's unsafe mode, which the harness extension turns on. Input
@@ -25,6 +26,7 @@
 #include <linux/input-event-codes.h>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -139,9 +141,17 @@ int Act(const QStringList& args) {
     };
     const QString action = args[0];
     if (action == "key") {
+        std::vector<unsigned> keysyms;
         for (int i = 1; i < args.size(); ++i) {
-            const unsigned keysym = args[i].toUInt(nullptr, 16);
-            if (!input.Key(keysym, true) || !input.Key(keysym, false)) {
+            keysyms.push_back(args[i].toUInt(nullptr, 16));
+        }
+        for (const unsigned keysym : keysyms) {
+            if (!input.Key(keysym, true)) {
+                return 1;
+            }
+        }
+        for (auto keysym = keysyms.rbegin(); keysym != keysyms.rend(); ++keysym) {
+            if (!input.Key(*keysym, false)) {
                 return 1;
             }
         }

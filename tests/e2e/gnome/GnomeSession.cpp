@@ -29,7 +29,7 @@ constexpr const char* kWindowList =
     ".map(w => { const r = w.get_frame_rect(); return {id: w.get_id(),"
     " wmClass: w.get_wm_class() ?? '', title: w.get_title() ?? '',"
     " x11: w.get_client_type() === 1, x: r.x, y: r.y, width: r.width, height: r.height,"
-    " focused: w.has_focus()}; })";
+    " focused: w.has_focus(), minimized: w.minimized}; })";
 // Startup is complete once the harness extension runs (Eval answers) and has left the overview.
 constexpr const char* kReady = "!Main.layoutManager._startingUp && !Main.overview.visible";
 
@@ -170,7 +170,8 @@ std::vector<GnomeWindow> GnomeSession::Windows() const {
             {window.value("id").toInteger(), window.value("wmClass").toString().toStdString(),
              window.value("title").toString().toStdString(), window.value("x11").toBool(),
              window.value("x").toInt(), window.value("y").toInt(), window.value("width").toInt(),
-             window.value("height").toInt(), window.value("focused").toBool()});
+             window.value("height").toInt(), window.value("focused").toBool(),
+             window.value("minimized").toBool()});
     }
     return windows;
 }

@@ -21,6 +21,7 @@ struct GnomeWindow {
     int width = 0;
     int height = 0;
     bool focused = false;
+    bool minimized = false;
 };
 
 // A headless GNOME Shell of its own for one test, with its own session bus, a bus of its own as
@@ -63,7 +64,7 @@ public:
     ProcessResult MovePointer(int x, int y) const;
     // Presses the left button at (x, y), moves to (toX, toY) at a hand's pace and releases.
     ProcessResult Drag(int x, int y, int toX, int toY) const;
-    // Presses and releases these X keysyms in turn.
+    // Presses these X keysyms in turn and releases them the other way round (Control, M).
     ProcessResult Keys(const std::vector<unsigned>& keysyms) const;
     // `gsettings get SCHEMA KEY` in the session; empty when it failed.
     std::string Setting(const std::string& schema, const std::string& key) const;

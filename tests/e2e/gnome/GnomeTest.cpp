@@ -16,6 +16,12 @@ constexpr const char* kMouseSchema = "org.gnome.desktop.peripherals.mouse";
 // An Apply writes ten pages and waits 1.5 s for the select.
 constexpr auto kApplyWait = 10s;
 constexpr auto kShowWait = 5s;
+// A point of the header, clear of every control, and where a drag takes the window.
+constexpr QPoint kHeaderPoint(450, 40);
+constexpr QPoint kDragBy(-180, 60);
+// X keysyms.
+constexpr unsigned kControl = 0xffe3;
+constexpr unsigned kLetterM = 0x6d;
 // The mouse page's "Enable" box under the pointer acceleration, in window pixels.
 constexpr QRect kAccelerationEnable = QRect(540, 307, 63, 21).translated(kPageArea.topLeft());
 
@@ -71,6 +77,41 @@ TEST_P(TorvikGnome, AppliesThePointerSettingsToGnome) {
         << gnome->Setting(kMouseSchema, "accel-profile");
     EXPECT_EQ(gnome->Setting(kMouseSchema, "speed"), "0.0");
     SaveScreenshot();
+}
+
+TEST_P(TorvikGnome, DraggedByItsHeaderTheWindowMoves) {
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
+    const QPoint from = OnScreen(QRect(kHeaderPoint, QSize(1, 1))).topLeft();
+    const QPoint to = from + kDragBy;
+    const ProcessResult drag = gnome->Drag(from.x(), from.y(), to.x(), to.y());
+    ASSERT_EQ(drag.exitCode, 0) << "the remote desktop failed: " << drag.err;
+    const QPoint target = QPoint(window.x, window.y) + kDragBy;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<GnomeWindow> now =
+                gnome->WaitForWindow(GetParam().xwayland ? kTitle : kAppId, kShowWait);
+            window = now.value_or(window);
+            return QPoint(window.x, window.y) == target;
+        },
+        kShowWait))
+        << "the window stands at " << window.x << "," << window.y << ", not " << target.x() << ","
+        << target.y();
+    SaveScreenshot();
+}
+
+TEST_P(TorvikGnome, CtrlMMinimisesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
+    ASSERT_TRUE(window.focused);
+    const ProcessResult keys = gnome->Keys({kControl, kLetterM});
+    ASSERT_EQ(keys.exitCode, 0) << "the remote desktop failed: " << keys.err;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<GnomeWindow> now =
+                gnome->WaitForWindow(GetParam().xwayland ? kTitle : kAppId, kShowWait);
+            return now.has_value() && now->minimized;
+        },
+        kShowWait))
+        << "the window was not minimised";
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, TorvikGnome, testing::Values(kNative, kXwayland), PlatformName);
