@@ -31,6 +31,8 @@ struct GnomeWindow {
 class GnomeSession : public HeadlessSession {
 public:
     static constexpr const char* kGnomeShell = "/usr/bin/gnome-shell";
+    // What Available() looks for, for messages.
+    static constexpr const char* kNeeds = "gnome-shell, dbus-daemon or gsettings";
     static bool Available();
 
     // Starts the shell with one monitor of this size in `folder`, with each of `extensions` (a

@@ -1,11 +1,9 @@
 // The GNOME harness itself: what later tests rely on before any program runs in it.
 #include "GnomeSession.h"
 
+#include "../NeedInstalled.h"
 #include "../Platforms.h"
 #include "TestFiles.h"
-
-#include <QtGlobal>
-#include <filesystem>
 
 using namespace torvik::test;
 
@@ -16,11 +14,10 @@ constexpr const char* kProbe = "torvik-test-probe@torvik.github.io";
 class GnomeHarness : public testing::Test {
 protected:
     void SetUp() override {
-        if (!GnomeSession::Available()) {
-            if (qEnvironmentVariableIsSet("TORVIK_REQUIRE_GNOME")) {
-                FAIL() << "gnome-shell, dbus-daemon or gsettings is not installed";
-            }
-            GTEST_SKIP() << "gnome-shell, dbus-daemon or gsettings is not installed";
+        ASSERT_NO_FATAL_FAILURE(
+            NeedInstalled(GnomeSession::Available(), GnomeSession::kNeeds, "TORVIK_REQUIRE_GNOME"));
+        if (IsSkipped()) {
+            return;
         }
         gnome = std::make_unique<GnomeSession>(
             folder.str(), kScreenWidth, kScreenHeight, std::vector<std::string>{},

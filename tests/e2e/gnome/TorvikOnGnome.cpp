@@ -1,9 +1,9 @@
 #include "TorvikOnGnome.h"
 
+#include "../NeedInstalled.h"
 #include "../ReviewScreenshots.h"
 #include "../Watching.h"
 
-#include <QtGlobal>
 #include <fstream>
 #include <optional>
 
@@ -12,12 +12,10 @@ namespace torvik::test {
 using namespace std::chrono_literals;
 
 void TorvikOnGnome::SetUp() {
-    if (!GnomeSession::Available()) {
-        // scripts/test installs GNOME Shell: there a missing one is a failure, never a skip.
-        if (qEnvironmentVariableIsSet("TORVIK_REQUIRE_GNOME")) {
-            FAIL() << "gnome-shell, dbus-daemon or gsettings is not installed";
-        }
-        GTEST_SKIP() << "gnome-shell, dbus-daemon or gsettings is not installed";
+    ASSERT_NO_FATAL_FAILURE(
+        NeedInstalled(GnomeSession::Available(), GnomeSession::kNeeds, "TORVIK_REQUIRE_GNOME"));
+    if (IsSkipped()) {
+        return;
     }
     gnome = std::make_unique<GnomeSession>(
         folder.str(), kScreenWidth, kScreenHeight,

@@ -1,9 +1,9 @@
 #include "TorvikOnSway.h"
 
+#include "../NeedInstalled.h"
 #include "../ReviewScreenshots.h"
 #include "ScreenReading.h"
 
-#include <QtGlobal>
 #include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
@@ -13,12 +13,10 @@ namespace torvik::test {
 using namespace std::chrono_literals;
 
 void TorvikOnSway::SetUp() {
-    if (!SwaySession::Available()) {
-        // scripts/test installs sway: there a missing one is a failure, never a skip.
-        if (qEnvironmentVariableIsSet("TORVIK_REQUIRE_SWAY")) {
-            FAIL() << "sway or grim is not installed";
-        }
-        GTEST_SKIP() << "sway or grim is not installed";
+    ASSERT_NO_FATAL_FAILURE(
+        NeedInstalled(SwaySession::Available(), "sway or grim", "TORVIK_REQUIRE_SWAY"));
+    if (IsSkipped()) {
+        return;
     }
     for (const char* name : {"home", "data", "config"}) {
         ::mkdir((folder / name).c_str(), 0700);
