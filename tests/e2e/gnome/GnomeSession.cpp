@@ -98,7 +98,12 @@ GnomeSession::GnomeSession(const std::string& folder, int width, int height,
     environment_.push_back(std::string("WAYLAND_DISPLAY=") + kWaylandDisplay);
     // Xwayland takes the lowest free display number, and its clients need mutter's cookie.
     for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
-        environment_.push_back(name + ("=" + ShellEnvironment(name)));
+        const std::string value = ShellEnvironment(name);
+        if (value.empty()) {
+            running_ = false;
+            return;
+        }
+        environment_.push_back(name + ("=" + value));
     }
     const std::string held = folder_ + "/input-held";
     input_ = Start(TORVIK_E2E_GNOME, {"hold", held}, folder_ + "/input.log");
