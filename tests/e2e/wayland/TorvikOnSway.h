@@ -2,10 +2,9 @@
 
 // The real torvik on a headless sway of its own, natively or through Xwayland, talking to
 // torvik-sim and clicked through a virtual pointer; what the Wayland tests share.
-#include "../Platforms.h"
+#include "../TorvikOnDesktop.h"
 #include "../Watching.h"
 #include "SwaySession.h"
-#include "TestFiles.h"
 
 #include <QImage>
 #include <QRect>
@@ -28,7 +27,7 @@ inline constexpr const char* kKeyCaptureSheet = "AssignKey_Normal.bmp";
 // The caption of the program's message boxes.
 inline constexpr const char* kNoticeTitle = "VELMOR";
 
-class TorvikOnSway : public testing::TestWithParam<Platform> {
+class TorvikOnSway : public TorvikOnDesktop<SwaySession, SwayWindow> {
 protected:
     void SetUp() override;
 
@@ -47,8 +46,6 @@ protected:
     // Moves there, then clicks.
     void ClickAt(QPoint point) const;
 
-    // A rectangle of the window (window pixels) on the screen.
-    QRect OnScreen(const QRect& inWindow) const;
     // A picture of this size centred in the window, in window pixels.
     QRect CentredInWindow(QSize size) const;
     // Waits until the sheet's picture shows (all but hover and text changes) at that place of
@@ -80,16 +77,8 @@ protected:
     // Closes it as its window's close button would.
     void CloseNotice() const;
 
-    TempFolder folder;
-    const std::string socket = folder / "sim.sock";
-    const std::string trace = folder / "trace.txt";
     const std::string pointerRecord = folder / "pointer-settings.txt";
-    const std::string firstPaint = folder / "first-paint";
-    const std::string torvikErrors = folder / "torvik-stderr.txt";
     std::unique_ptr<SwaySession> sway;
-    std::unique_ptr<BackgroundProcess> sim;
-    std::unique_ptr<BackgroundProcess> torvik;
-    SwayWindow window;
 
 private:
     // Whether the last click went into the window.
