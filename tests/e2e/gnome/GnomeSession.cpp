@@ -57,7 +57,7 @@ GnomeSession::GnomeSession(const std::string& folder, int width, int height,
     const fs::path shellData = fs::path(DataHome()) / "gnome-shell";
     fs::create_directories(shellData / "extensions");
     fs::create_directories(ConfigHome());
-    // Else the shell's first start tells in a notification that the screen lock is unavailable.
+    // Without it the shell's first start tells in a notification that the screen lock is missing.
     std::ofstream(shellData / "lock-warning-shown");
     std::vector<std::string> uuids;
     std::vector<fs::path> sources{fs::path(TORVIK_E2E_GNOME_HARNESS) / kHarnessExtension};
