@@ -80,3 +80,45 @@ start_sway() {
         exit 1
     fi
 }
+
+# start_gnome NAME: a headless GNOME Shell with a 1280x800 monitor, its own session bus and a
+# private bus as the system bus (the shell dies at start without one where systemd's seat folder
+# exists), hot corner and notification banners off. Its files live in `$work/gnome`, which
+# belongs to the user of `as_user`. Sets `gnome_display` to the absolute path of its Wayland
+# socket. NAME prefixes the message when it does not start.
+start_gnome() {
+    local folder=$work/gnome bus
+    chmod o+x "$work"
+    mkdir -p "$folder/runtime" "$folder/home/.local/share/gnome-shell"
+    chmod 700 "$folder/runtime"
+    touch "$folder/home/.local/share/gnome-shell/lock-warning-shown"
+    give_to_user "$folder"
+    local session=(env -i PATH=/usr/bin:/bin HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime"
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/session-bus"
+        DBUS_SYSTEM_BUS_ADDRESS="unix:path=$folder/system-bus")
+    for bus in session-bus system-bus; do
+        "${as_user[@]}" "${session[@]}" dbus-daemon --session --nofork \
+            --address="unix:path=$folder/$bus" </dev/null >/dev/null 2>&1 &
+        background+=($!)
+    done
+    for _ in $(seq 100); do
+        [ -S "$folder/session-bus" ] && [ -S "$folder/system-bus" ] && break
+        sleep 0.1
+    done
+    "${as_user[@]}" "${session[@]}" gsettings set org.gnome.desktop.interface enable-hot-corners false
+    "${as_user[@]}" "${session[@]}" gsettings set org.gnome.desktop.notifications show-banners false
+    "${as_user[@]}" "${session[@]}" gnome-shell --headless --wayland --virtual-monitor 1280x800 \
+        --wayland-display wayland-gnome </dev/null >"$folder/log" 2>&1 &
+    background+=($!)
+    gnome_display=$folder/runtime/wayland-gnome
+    # The shell is ready once it owns its name on the bus, after its startup.
+    for _ in $(seq 150); do
+        "${as_user[@]}" "${session[@]}" gdbus call --session --dest org.freedesktop.DBus \
+            --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
+            org.gnome.Shell 2>/dev/null | grep -q true && [ -S "$gnome_display" ] && return
+        sleep 0.1
+    done
+    echo "$1: GNOME Shell did not start:" >&2
+    cat "$folder/log" >&2
+    exit 1
+}

@@ -1,6 +1,7 @@
 // The front-window watchers in real sessions: on an X server (Xvfb) whose root window this test
 // sets as a window manager would, and on a headless sway focused through swaymsg. The probe
 // program runs the watcher chosen for its session and writes what it reports.
+#include "../NeedInstalled.h"
 #include "../Watching.h"
 #include "../gui/VirtualDisplay.h"
 #include "../gui/XSession.h"
@@ -10,7 +11,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QtGlobal>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -92,18 +92,6 @@ void SaveScreenshot(const std::function<bool(const std::string&)>& take) {
     std::filesystem::create_directories(TORVIK_E2E_SCREENSHOTS);
     const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
     EXPECT_TRUE(take(std::string(TORVIK_E2E_SCREENSHOTS) + "/" + name + ".png"));
-}
-
-// A tool the test needs: scripts/test installs it and sets `requiredBy`, and there a missing one
-// is a failure, never a skip.
-void NeedInstalled(bool installed, const std::string& what, const char* requiredBy) {
-    if (installed) {
-        return;
-    }
-    if (qEnvironmentVariableIsSet(requiredBy)) {
-        FAIL() << what << " is not installed";
-    }
-    GTEST_SKIP() << what << " is not installed";
 }
 
 class ActiveWindowX11 : public testing::Test {

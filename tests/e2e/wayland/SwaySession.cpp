@@ -4,9 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace torvik::test {
@@ -15,37 +13,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kEnv = "/usr/bin/env";
-constexpr const char* kSetpriv = "/usr/bin/setpriv";
 constexpr const char* kSwaymsg = "/usr/bin/swaymsg";
 constexpr const char* kGrim = "/usr/bin/grim";
-// nobody and nogroup.
-constexpr unsigned kUnprivileged = 65534;
 constexpr auto kStartWait = 15s;
-
-bool RunsAsRoot() {
-    return ::geteuid() == 0;
-}
-
-void HandOver(const std::filesystem::path& folder) {
-    ::chown(folder.c_str(), kUnprivileged, kUnprivileged);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        ::lchown(entry.path().c_str(), kUnprivileged, kUnprivileged);
-    }
-}
-
-// The first file in the folder whose name starts with `prefix` and does not end with `notEnd`.
-std::string FindFile(const std::string& folder, const std::string& prefix,
-                     const std::string& notEnd) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(prefix) && !name.ends_with(notEnd)) {
-            return name;
-        }
-    }
-    return {};
-}
 
 // Windows are the leaves of the tree that belong to a program (have a pid); tiled or floating.
 void CollectWindows(const QJsonObject& node, std::vector<SwayWindow>& windows) {
@@ -72,9 +42,7 @@ bool SwaySession::Available() {
 
 SwaySession::SwaySession(const std::string& folder, int width, int height, bool xwayland,
                          std::vector<std::string> environment)
-    : folder_(folder), width_(width), height_(height), environment_(std::move(environment)) {
-    const std::string runtime = folder_ + "/runtime";
-    ::mkdir(runtime.c_str(), 0700);
+    : HeadlessSession(folder, std::move(environment)), width_(width), height_(height) {
     // Every window floats: it keeps the size it asks for, as on a desktop, instead of filling
     // a tile.
     std::ofstream(folder_ + "/sway.config")
@@ -88,24 +56,20 @@ SwaySession::SwaySession(const std::string& folder, int width, int height, bool 
            "focus_on_window_activation focus\n"
            "for_window [app_id=\".*\"] floating enable\n"
            "for_window [class=\".*\"] floating enable\n";
-    if (RunsAsRoot()) {
-        HandOver(folder_);
-    }
-    environment_.push_back("XDG_RUNTIME_DIR=" + runtime);
+    HandOver();
     std::vector<std::string> swayEnvironment = environment_;
     for (const char* setting :
          {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"}) {
         swayEnvironment.push_back(setting);
     }
-    sway_ = std::make_unique<BackgroundProcess>(
-        Launcher(), Command(swayEnvironment, kSway, {"-c", folder_ + "/sway.config"}),
-        folder_ + "/sway.log");
+    sway_ =
+        StartWith(swayEnvironment, kSway, {"-c", folder_ + "/sway.config"}, folder_ + "/sway.log");
 
     std::string wayland, ipc;
     running_ = WaitUntil(
         [&] {
-            wayland = FindFile(runtime, "wayland-", ".lock");
-            ipc = FindFile(runtime, "sway-ipc.", ".lock");
+            wayland = FindInRuntime("wayland-", ".lock");
+            ipc = FindInRuntime("sway-ipc.", ".lock");
             return (!wayland.empty() && !ipc.empty()) || !sway_->Running();
         },
         kStartWait);
@@ -114,7 +78,7 @@ SwaySession::SwaySession(const std::string& folder, int width, int height, bool 
         return;
     }
     environment_.push_back("WAYLAND_DISPLAY=" + wayland);
-    environment_.push_back("SWAYSOCK=" + runtime + "/" + ipc);
+    environment_.push_back("SWAYSOCK=" + Runtime() + "/" + ipc);
     running_ = WaitUntil(
         [&] {
             return Run(kSwaymsg, {"-t", "get_version"}).exitCode == 0;
@@ -145,38 +109,6 @@ SwaySession::~SwaySession() = default;
 
 std::string SwaySession::Log() const {
     return Tail(folder_ + "/sway.log", 0);
-}
-
-// setpriv and env replace themselves with the program, so the process stopped later is it.
-const char* SwaySession::Launcher() {
-    return RunsAsRoot() ? kSetpriv : kEnv;
-}
-
-std::vector<std::string> SwaySession::Command(const std::vector<std::string>& environment,
-                                              const std::string& program,
-                                              const std::vector<std::string>& args) {
-    std::vector<std::string> all;
-    if (RunsAsRoot()) {
-        all = {"--reuid=" + std::to_string(kUnprivileged),
-               "--regid=" + std::to_string(kUnprivileged), "--clear-groups", kEnv};
-    }
-    all.push_back("-i");
-    all.insert(all.end(), environment.begin(), environment.end());
-    all.push_back(program);
-    all.insert(all.end(), args.begin(), args.end());
-    return all;
-}
-
-ProcessResult SwaySession::Run(const std::string& program, const std::vector<std::string>& args,
-                               std::chrono::seconds timeout) const {
-    return RunProcess(Launcher(), Command(environment_, program, args), timeout);
-}
-
-std::unique_ptr<BackgroundProcess> SwaySession::Start(const std::string& program,
-                                                      const std::vector<std::string>& args,
-                                                      const std::string& errorFile) const {
-    return std::make_unique<BackgroundProcess>(Launcher(), Command(environment_, program, args),
-                                               errorFile);
 }
 
 QJsonObject SwaySession::Tree() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Process.h"
+#include "../HeadlessSession.h"
 
 #include <QJsonObject>
 #include <chrono>
@@ -24,32 +24,20 @@ struct SwayWindow {
     bool urgent = false; // it asked for attention
 };
 
-// A headless sway of its own for one test, and the programs run on it. sway refuses to run as
-// root, and the tests run as root in CI: then sway and every program on it run as nobody, so
-// the folder given must be one that user can write (see the constructor).
-class SwaySession {
+// A headless sway of its own for one test, and the programs run on it.
+class SwaySession : public HeadlessSession {
 public:
     static constexpr const char* kSway = "/usr/bin/sway";
     static bool Available();
 
     // Starts sway with one output of this size in `folder`, X11 programs through Xwayland when
-    // asked; Running() is false when it did not answer in time. The folder is handed to the
-    // unprivileged user.
+    // asked; Running() is false when it did not answer in time.
     SwaySession(const std::string& folder, int width, int height, bool xwayland,
                 std::vector<std::string> environment);
     ~SwaySession();
-    SwaySession(const SwaySession&) = delete;
-    SwaySession& operator=(const SwaySession&) = delete;
 
-    bool Running() const { return running_; }
     // What sway printed, for failure messages.
     std::string Log() const;
-
-    ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
-                      std::chrono::seconds timeout = std::chrono::seconds(10)) const;
-    std::unique_ptr<BackgroundProcess> Start(const std::string& program,
-                                             const std::vector<std::string>& args,
-                                             const std::string& errorFile = {}) const;
 
     // The mapped windows of sway's tree now.
     std::vector<SwayWindow> Windows() const;
@@ -69,21 +57,12 @@ public:
     ProcessResult SwayCommand(const std::string& command) const;
 
 private:
-    // The program run with only the environment given (env -i), as the unprivileged user when
-    // the test runs as root: Launcher() with these arguments.
-    static const char* Launcher();
-    static std::vector<std::string> Command(const std::vector<std::string>& environment,
-                                            const std::string& program,
-                                            const std::vector<std::string>& args);
     QJsonObject Tree() const;
 
-    std::string folder_;
     int width_;
     int height_;
-    std::vector<std::string> environment_;
     std::unique_ptr<BackgroundProcess> sway_;
     std::unique_ptr<BackgroundProcess> pointer_;
-    bool running_ = false;
 };
 
 } // namespace torvik::test

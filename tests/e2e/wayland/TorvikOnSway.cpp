@@ -1,28 +1,20 @@
 #include "TorvikOnSway.h"
 
+#include "../NeedInstalled.h"
 #include "ScreenReading.h"
 
-#include <QtGlobal>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace torvik::test {
 
 using namespace std::chrono_literals;
 
-std::string PlatformName(const testing::TestParamInfo<Platform>& info) {
-    return info.param.xwayland ? "Xwayland" : "Native";
-}
-
 void TorvikOnSway::SetUp() {
-    if (!SwaySession::Available()) {
-        // scripts/test installs sway: there a missing one is a failure, never a skip.
-        if (qEnvironmentVariableIsSet("TORVIK_REQUIRE_SWAY")) {
-            FAIL() << "sway or grim is not installed";
-        }
-        GTEST_SKIP() << "sway or grim is not installed";
+    ASSERT_NO_FATAL_FAILURE(
+        NeedInstalled(SwaySession::Available(), "sway or grim", "TORVIK_REQUIRE_SWAY"));
+    if (IsSkipped()) {
+        return;
     }
     for (const char* name : {"home", "data", "config"}) {
         ::mkdir((folder / name).c_str(), 0700);
@@ -41,37 +33,17 @@ void TorvikOnSway::SetUp() {
 }
 
 void TorvikOnSway::StartPolled(const std::vector<std::string>& simOptions) {
-    std::vector<std::string> simArgs{"--socket", socket,    "--trace",
-                                     trace,      "--state", folder / "state.bin"};
-    simArgs.insert(simArgs.end(), simOptions.begin(), simOptions.end());
-    sim = sway->Start(TORVIK_SIM, simArgs);
-    ASSERT_TRUE(WaitForPath(socket)) << "torvik-sim did not start";
-    torvik = sway->Start(TORVIK, {}, torvikErrors);
-    ASSERT_TRUE(WaitForPath(firstPaint, 15s)) << "no first paint:\n" << Tail(torvikErrors, 0);
-    // A native window is known by its app id, an X11 one by its title.
-    const std::optional<SwayWindow> shown =
-        sway->WaitForWindow(GetParam().xwayland ? kTitle : kAppId, 5s);
-    ASSERT_TRUE(shown.has_value()) << "the window did not map";
-    window = *shown;
-    EXPECT_EQ(window.width, 800);
-    EXPECT_EQ(window.height, 600);
+    ASSERT_NO_FATAL_FAILURE(StartProgram(*sway, simOptions));
     ASSERT_TRUE(WaitUntil([&] { return !ReadLines(pointerRecord).empty(); }, kPollWait))
         << "the window never polled the mouse";
 }
 
 QImage TorvikOnSway::Screen() const {
-    return QImage::fromData(QByteArray::fromStdString(sway->Screenshot()), "PNG");
+    return ScreenOf(*sway);
 }
 
 void TorvikOnSway::SaveScreenshot(const std::string& suffix) const {
-    const std::string png = sway->Screenshot();
-    EXPECT_FALSE(png.empty()) << "grim took no picture";
-    std::filesystem::create_directories(TORVIK_E2E_SCREENSHOTS);
-    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    std::ofstream(std::string(TORVIK_E2E_SCREENSHOTS) + "/" + name + suffix + ".png",
-                  std::ios::binary)
-        << png;
+    SaveScreenshotOf(*sway, suffix);
 }
 
 void TorvikOnSway::ClickInWindow(const QRect& control) const {
@@ -92,10 +64,6 @@ void TorvikOnSway::ClickAt(QPoint point) const {
     const ProcessResult click = sway->Click(point.x(), point.y());
     ASSERT_EQ(click.exitCode, 0) << "the virtual pointer failed: " << click.err;
     pressedBefore_ = QRect(window.x, window.y, window.width, window.height).contains(point);
-}
-
-QRect TorvikOnSway::OnScreen(const QRect& inWindow) const {
-    return inWindow.translated(window.x, window.y);
 }
 
 QRect TorvikOnSway::CentredInWindow(QSize size) const {

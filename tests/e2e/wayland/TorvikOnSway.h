@@ -2,7 +2,7 @@
 
 // The real torvik on a headless sway of its own, natively or through Xwayland, talking to
 // torvik-sim and clicked through a virtual pointer; what the Wayland tests share.
-#include "../TorvikFiles.h"
+#include "../TorvikOnDesktop.h"
 #include "../Watching.h"
 #include "SwaySession.h"
 
@@ -12,18 +12,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace torvik::test {
 
-inline constexpr int kScreenWidth = 1280;
-inline constexpr int kScreenHeight = 800;
-inline constexpr const char* kAppId = "io.github.torvik.Config";
-inline constexpr const char* kTitle = "TORVIK Software";
-// The poll runs every 2 s.
-inline constexpr std::chrono::milliseconds kPollWait{3500};
 // How long a menu, a dialog or a notice may take to show or to go.
 inline constexpr std::chrono::milliseconds kShowWait{5000};
 // The mouse page's function menus: their rows, and the one that opens the key capture.
@@ -34,22 +27,7 @@ inline constexpr const char* kKeyCaptureSheet = "AssignKey_Normal.bmp";
 // The caption of the program's message boxes.
 inline constexpr const char* kNoticeTitle = "VELMOR";
 
-struct Platform {
-    const char* qpa; // QT_QPA_PLATFORM
-    bool xwayland;
-};
-
-inline void PrintTo(const Platform& platform, std::ostream* out) {
-    *out << platform.qpa;
-}
-
-inline constexpr Platform kNative{"wayland", false};
-inline constexpr Platform kXwayland{"xcb", true};
-
-// Names the instances of a test suite run on both platforms.
-std::string PlatformName(const testing::TestParamInfo<Platform>& info);
-
-class TorvikOnSway : public testing::TestWithParam<Platform>, protected TorvikFiles {
+class TorvikOnSway : public TorvikOnDesktop<SwaySession, SwayWindow> {
 protected:
     void SetUp() override;
 
@@ -68,8 +46,6 @@ protected:
     // Moves there, then clicks.
     void ClickAt(QPoint point) const;
 
-    // A rectangle of the window (window pixels) on the screen.
-    QRect OnScreen(const QRect& inWindow) const;
     // A picture of this size centred in the window, in window pixels.
     QRect CentredInWindow(QSize size) const;
     // Waits until the sheet's picture shows (all but hover and text changes) at that place of
@@ -102,9 +78,6 @@ protected:
     void CloseNotice() const;
 
     std::unique_ptr<SwaySession> sway;
-    std::unique_ptr<BackgroundProcess> sim;
-    std::unique_ptr<BackgroundProcess> torvik;
-    SwayWindow window;
 
 private:
     // Whether the last click went into the window.
