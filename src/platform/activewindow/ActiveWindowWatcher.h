@@ -2,8 +2,8 @@
 
 // Which application's window is in front, as the desktop tells it: the X server's window manager
 // through EWMH, a wlroots compositor through its foreign-toplevel protocol, KDE Plasma's KWin
-// through a script it runs for the program. Event-driven: a watcher costs nothing while the front
-// window stays where it is.
+// through a script it runs for the program, GNOME Shell through the program's shell extension.
+// Event-driven: a watcher costs nothing while the front window stays where it is.
 
 #include "switching/ApplicationIdentity.h"
 
@@ -43,7 +43,6 @@ signals:
 // How far this session lets a watcher see.
 enum class ActiveWindowReach {
     Watching,                // a watcher was made
-    GnomeWayland,            // GNOME's compositor tells no program which window is in front
     WaylandWithoutToplevels, // a Wayland compositor without the protocol a watcher needs
     NoConnection,            // the display or compositor could not be reached
     NoDesktop,               // Qt runs on no desktop (offscreen, a bare framebuffer)
@@ -53,10 +52,10 @@ enum class ActiveWindowReach {
 // What the user is told when automatic switching cannot follow the front window.
 QString ActiveWindowReachText(ActiveWindowReach reach);
 
-// The watcher for the session Qt runs on: a wlroots compositor's or KWin's on Plasma (Qt on
-// Wayland or on its Xwayland), else the X server's; null when there is none, with the reason in
-// *reach when one is asked for. The watcher is a child of parent; the pointer owns it and must go
-// before parent does (a member of parent, say).
+// The watcher for the session Qt runs on: GNOME Shell's, a wlroots compositor's or KWin's on
+// Plasma (Qt on Wayland or on its Xwayland), else the X server's; null when there is none, with the
+// reason in *reach when one is asked for. The watcher is a child of parent; the pointer owns it and
+// must go before parent does (a member of parent, say).
 std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent,
                                                         ActiveWindowReach* reach = nullptr);
 
