@@ -172,6 +172,9 @@ std::vector<OpenApplication> AutomaticSwitching::OpenApplications() const {
 }
 
 QString AutomaticSwitching::ReachText() const {
+    if (reach_ == ActiveWindowReach::Watching && watcher_) {
+        return watcher_->Limitation();
+    }
     const QString text = ActiveWindowReachText(reach_);
     return failure_.isEmpty() ? text : text + QStringLiteral(" (") + failure_ + QLatin1Char(')');
 }

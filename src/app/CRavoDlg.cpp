@@ -41,6 +41,26 @@ namespace {
 
 constexpr int kVersionFontHeight = 13;
 
+// On GNOME, the switching dialog asks the shell about the program's extension, from a thread of
+// its own; elsewhere it has nothing to ask.
+std::function<GnomeExtensionStatus()> GnomeExtensionStatusAsker() {
+    if (!CurrentDesktopIs(QStringLiteral("GNOME"))) {
+        return {};
+    }
+    return [] {
+        return GnomeExtensionStatusOf(QDBusConnection::sessionBus());
+    };
+}
+
+std::function<GnomeExtensionSetup()> GnomeExtensionSetter() {
+    if (!CurrentDesktopIs(QStringLiteral("GNOME"))) {
+        return {};
+    }
+    return [] {
+        return SetUpGnomeExtension(QDBusConnection::sessionBus(), GnomeExtensionSourceFolder());
+    };
+}
+
 } // namespace
 
 CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
@@ -404,7 +424,9 @@ void CRavoDlg::ShowSwitchingDialog(int profileNumber) {
                            const Profile& profile = *profiles_[number - 1];
                            return SwitchingProfile{QString::fromStdU16String(profile.name),
                                                    profile.enabled != 0};
-                       }});
+                       },
+                   .gnomeExtensionStatus = GnomeExtensionStatusAsker(),
+                   .setUpGnomeExtension = GnomeExtensionSetter()});
     }
     switchingDialog_->PreselectProfile(profileNumber);
     // Drawn inside the window where dialogs cannot place themselves: the window must show.

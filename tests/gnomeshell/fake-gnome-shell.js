@@ -3,7 +3,7 @@
 // TORVIK_FAKE_SHELL_SOCKET as the compositor does, and runs the extension's 45+ form against the
 // stand-in display. Commands on stdin, one JSON object a line, each answered "ok":
 //   {"add": {window fields}}  {"focus": id}  {"wmClass": [id, class]}  {"remove": id}
-//   {"disable": true}
+//   {"disable": true}  {"enable": true}
 // It prints "ready" once it owns the name and the extension runs.
 import Gio from 'gi://Gio';
 import GLib from 'gi://GLib';
@@ -36,6 +36,7 @@ const commands = {
     wmClass: ([id, wmClass]) => windows.get(id).setWmClass(wmClass),
     remove: id => display.remove(windows.get(id)),
     disable: () => extension.disable(),
+    enable: () => extension.enable(),
 };
 
 const input = new Gio.DataInputStream({base_stream: Gio.UnixInputStream.new(0, false)});

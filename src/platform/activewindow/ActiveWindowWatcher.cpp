@@ -13,13 +13,6 @@ namespace torvik {
 
 namespace {
 
-// XDG_CURRENT_DESKTOP is a colon-separated list ("ubuntu:GNOME").
-bool DesktopIs(const QString& name) {
-    const QString desktops =
-        QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    return desktops.split(QLatin1Char(':')).contains(name, Qt::CaseInsensitive);
-}
-
 std::unique_ptr<ActiveWindowWatcher> Unwatched(ActiveWindowReach why, ActiveWindowReach* reach) {
     if (reach != nullptr) {
         *reach = why;
@@ -28,6 +21,13 @@ std::unique_ptr<ActiveWindowWatcher> Unwatched(ActiveWindowReach why, ActiveWind
 }
 
 } // namespace
+
+bool CurrentDesktopIs(const QString& name) {
+    // A colon-separated list ("ubuntu:GNOME").
+    const QString desktops =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    return desktops.split(QLatin1Char(':')).contains(name, Qt::CaseInsensitive);
+}
 
 QString ActiveWindowReachText(ActiveWindowReach reach) {
     switch (reach) {
@@ -66,7 +66,7 @@ std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent, ActiveW
         // GNOME Shell reports through the program's extension. Through Xwayland the X11
         // programs are followed meanwhile, in case the extension is missing.
         const std::string compositorSocket = WaylandSocketPath();
-        if (DesktopIs(QStringLiteral("GNOME")) && !compositorSocket.empty()) {
+        if (CurrentDesktopIs(QStringLiteral("GNOME")) && !compositorSocket.empty()) {
             return std::make_unique<GnomeShellActiveWindowWatcher>(
                 QDBusConnection::sessionBus(), compositorSocket,
                 onX11 ? X11ActiveWindowWatcher::Connect(parent) : nullptr, parent);
@@ -76,7 +76,7 @@ std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent, ActiveW
         }
         // KDE Plasma's KWin tells a loaded script which window is active. Whether KWin takes
         // the script is known later: a refusal comes as the watcher's Failed signal.
-        if (DesktopIs(QStringLiteral("KDE"))) {
+        if (CurrentDesktopIs(QStringLiteral("KDE"))) {
             return std::make_unique<KWinActiveWindowWatcher>(QDBusConnection::sessionBus(), parent);
         }
     }

@@ -29,6 +29,8 @@ public:
 
     // The other programs' applications with windows now, each once (this program's own left out).
     virtual std::vector<OpenApplication> OpenApplications() const = 0;
+    // What the watcher cannot see now, for the user; empty when it sees every window.
+    virtual QString Limitation() const { return {}; }
 
 signals:
     // Another window came to the front (and once at start for the one found there). Not sent for
@@ -48,6 +50,9 @@ enum class ActiveWindowReach {
     NoDesktop,               // Qt runs on no desktop (offscreen, a bare framebuffer)
     WatcherFailed,           // the watcher was made, then the desktop refused it
 };
+
+// Whether XDG_CURRENT_DESKTOP names this desktop ("GNOME", "KDE").
+bool CurrentDesktopIs(const QString& name);
 
 // What the user is told when automatic switching cannot follow the front window.
 QString ActiveWindowReachText(ActiveWindowReach reach);

@@ -242,4 +242,10 @@ std::vector<OpenApplication> GnomeShellActiveWindowWatcher::OpenApplications() c
     return applications;
 }
 
+QString GnomeShellActiveWindowWatcher::Limitation() const {
+    return FollowsX11Only() ? QStringLiteral("Without the GNOME Shell extension only X11 programs "
+                                             "are followed (through XWayland)")
+                            : QString();
+}
+
 } // namespace torvik

@@ -34,6 +34,7 @@ public:
     ~GnomeShellActiveWindowWatcher() override;
 
     std::vector<OpenApplication> OpenApplications() const override;
+    QString Limitation() const override;
     // The extension answers from the shell: every window is followed.
     bool Reporting() const { return reporting_; }
     // The connection whose reports are taken: the shell's, once its process was checked; empty

@@ -198,13 +198,48 @@ TEST_F(GnomeShellWatcherTest, ReportsFromAnyoneButTheShellAreIgnored) {
     EXPECT_EQ(activated.size(), 3U);
 }
 
+// The X11 watcher through Xwayland, as far as the GNOME watcher uses it.
+class ScriptedX11Watcher : public ActiveWindowWatcher {
+public:
+    std::vector<OpenApplication> OpenApplications() const override {
+        return {{{"", "xterm", "xterm", ""}, QStringLiteral("XTerm"), QIcon()}};
+    }
+};
+
 TEST_F(GnomeShellWatcherTest, TheExtensionOffIsReportedUnlessX11ProgramsAreFollowed) {
     ASSERT_TRUE(shell->Do({{"disable", true}}));
     StartWatcher();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !failures.isEmpty(); }, kWaitMs));
     EXPECT_FALSE(watcher->Reporting());
     EXPECT_FALSE(watcher->FollowsX11Only());
+    EXPECT_TRUE(watcher->Limitation().isEmpty()) << "told as a failure instead";
     EXPECT_TRUE(failures[0].contains(QStringLiteral("extension"))) << failures[0].toStdString();
+}
+
+TEST_F(GnomeShellWatcherTest, WithoutTheExtensionX11ProgramsAreFollowedUntilItReports) {
+    ASSERT_TRUE(shell->Do(Add(1, true, QStringLiteral("org.gnome.TextEditor"))));
+    ASSERT_TRUE(shell->Do({{"disable", true}}));
+    auto x11 = std::make_unique<ScriptedX11Watcher>();
+    ScriptedX11Watcher* scripted = x11.get();
+    StartWatcher(std::move(x11));
+    EXPECT_FALSE(watcher->Limitation().isEmpty());
+    ASSERT_EQ(watcher->OpenApplications().size(), 1U);
+    EXPECT_EQ(watcher->OpenApplications()[0].identity.windowClass, "xterm");
+    emit scripted->Activated({{"", "xterm", "xterm", ""}, false});
+    ASSERT_EQ(activated.size(), 1U);
+    EXPECT_EQ(activated[0].identity.windowClass, "xterm");
+
+    // The extension turned on while the program runs: from its first report on, it alone counts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher->ShellConnection().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(shell->Do({{"enable", true}}));
+    ASSERT_TRUE(shell->Do(Focus(1)));
+    ASSERT_TRUE(WaitForActivations(2));
+    EXPECT_EQ(activated[1].identity.appId, "org.gnome.TextEditor");
+    EXPECT_TRUE(watcher->Reporting());
+    EXPECT_TRUE(watcher->Limitation().isEmpty());
+    emit scripted->Activated({{"", "xterm", "xterm", ""}, false});
+    EXPECT_EQ(activated.size(), 2U);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(", ").toStdString();
 }
 
 } // namespace
