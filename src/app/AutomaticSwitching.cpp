@@ -79,6 +79,9 @@ void AutomaticSwitching::ReadRules() {
 }
 
 void AutomaticSwitching::OnActivated(const ActiveWindow& window) {
+    // A watcher that refused may be told again later: GNOME's extension turned on meanwhile.
+    reach_ = ActiveWindowReach::Watching;
+    failure_.clear();
     switcher_.Activated(window, std::chrono::steady_clock::now());
     ArmDeadline();
 }

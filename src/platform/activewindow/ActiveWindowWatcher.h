@@ -38,7 +38,8 @@ signals:
     // (deleteLater does): the signal comes from inside the watcher's reading of its connection.
     void Activated(const torvik::ActiveWindow& window);
     // The desktop refused to tell, or stopped telling, which window is in front (KWin did not
-    // take the program's script); no Activated follows.
+    // take the program's script, GNOME's extension is off); no Activated follows until the
+    // desktop tells again (the extension turned on).
     void Failed(const QString& reason);
 };
 

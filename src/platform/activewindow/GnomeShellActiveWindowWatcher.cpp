@@ -146,6 +146,7 @@ void GnomeShellActiveWindowWatcher::AskExtension() {
             return;
         }
         reporting_ = true;
+        failedTold_ = false; // a later refusal is told again
         TakeFocus(ReportOf(answer.arguments().value(0)));
     });
     WhenAnswered(bus_, call("GetOpenApplications"), this,
@@ -173,6 +174,7 @@ void GnomeShellActiveWindowWatcher::OnFocusChanged(const QDBusMessage& message) 
     if (FromShell(message)) {
         // The extension was turned on while the program ran.
         reporting_ = true;
+        failedTold_ = false; // a later refusal is told again
         TakeFocus(ReportOf(message.arguments().value(0)));
     }
 }
