@@ -15,6 +15,7 @@
 #include "pages/CSensorDlg.h"
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
+#include "platform/activewindow/SocketPeer.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
@@ -41,10 +42,14 @@ namespace {
 
 constexpr int kVersionFontHeight = 13;
 
-// On GNOME, the switching dialog asks the shell about the program's extension, from a thread of
-// its own; elsewhere it has nothing to ask.
+// On GNOME's Wayland session, the switching dialog asks the shell about the program's extension,
+// from a thread of its own. On GNOME's X11 session the X server tells the front window itself.
+bool UsesGnomeExtension() {
+    return CurrentDesktopIs(QStringLiteral("GNOME")) && !WaylandSocketPath().empty();
+}
+
 std::function<GnomeExtensionStatus()> GnomeExtensionStatusAsker() {
-    if (!CurrentDesktopIs(QStringLiteral("GNOME"))) {
+    if (!UsesGnomeExtension()) {
         return {};
     }
     return [] {
@@ -53,7 +58,7 @@ std::function<GnomeExtensionStatus()> GnomeExtensionStatusAsker() {
 }
 
 std::function<GnomeExtensionSetup()> GnomeExtensionSetter() {
-    if (!CurrentDesktopIs(QStringLiteral("GNOME"))) {
+    if (!UsesGnomeExtension()) {
         return {};
     }
     return [] {
