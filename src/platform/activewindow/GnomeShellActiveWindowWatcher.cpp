@@ -141,8 +141,7 @@ void GnomeShellActiveWindowWatcher::AskExtension() {
             return;
         }
         if (answer.type() != QDBusMessage::ReplyMessage) {
-            NotReporting(QStringLiteral("the GNOME Shell extension is not on (%1)")
-                             .arg(answer.errorMessage()));
+            NotReporting(QStringLiteral("the GNOME Shell extension does not answer"));
             return;
         }
         reporting_ = true;
