@@ -79,6 +79,9 @@ void AutomaticSwitching::ReadRules() {
 }
 
 void AutomaticSwitching::OnActivated(const ActiveWindow& window) {
+    // A watcher that refused may be told again later: GNOME's extension turned on meanwhile.
+    reach_ = ActiveWindowReach::Watching;
+    failure_.clear();
     switcher_.Activated(window, std::chrono::steady_clock::now());
     ArmDeadline();
 }
@@ -172,6 +175,9 @@ std::vector<OpenApplication> AutomaticSwitching::OpenApplications() const {
 }
 
 QString AutomaticSwitching::ReachText() const {
+    if (reach_ == ActiveWindowReach::Watching && watcher_) {
+        return watcher_->Limitation();
+    }
     const QString text = ActiveWindowReachText(reach_);
     return failure_.isEmpty() ? text : text + QStringLiteral(" (") + failure_ + QLatin1Char(')');
 }

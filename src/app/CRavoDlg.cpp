@@ -15,6 +15,7 @@
 #include "pages/CSensorDlg.h"
 #include "pages/CSupportDlg.h"
 #include "pages/popup/CPopDlg.h"
+#include "platform/activewindow/SocketPeer.h"
 #include "platform/services/PointerSettingsBackend.h"
 #include "platform/services/WaylandAttention.h"
 #include "platform/services/X11StartupNotification.h"
@@ -42,6 +43,30 @@ namespace torvik {
 namespace {
 
 constexpr int kVersionFontHeight = 13;
+
+// On GNOME's Wayland session, the switching dialog asks the shell about the program's extension,
+// from a thread of its own. On GNOME's X11 session the X server tells the front window itself.
+bool UsesGnomeExtension() {
+    return CurrentDesktopIs(QStringLiteral("GNOME")) && !WaylandSocketPath().empty();
+}
+
+std::function<GnomeExtensionStatus()> GnomeExtensionStatusAsker() {
+    if (!UsesGnomeExtension()) {
+        return {};
+    }
+    return [] {
+        return GnomeExtensionStatusOf(QDBusConnection::sessionBus());
+    };
+}
+
+std::function<GnomeExtensionSetup()> GnomeExtensionSetter() {
+    if (!UsesGnomeExtension()) {
+        return {};
+    }
+    return [] {
+        return SetUpGnomeExtension(QDBusConnection::sessionBus(), GnomeExtensionSourceFolder());
+    };
+}
 
 } // namespace
 
@@ -430,7 +455,9 @@ void CRavoDlg::ShowSwitchingDialog(int profileNumber) {
                            const Profile& profile = *profiles_[number - 1];
                            return SwitchingProfile{QString::fromStdU16String(profile.name),
                                                    profile.enabled != 0};
-                       }});
+                       },
+                   .gnomeExtensionStatus = GnomeExtensionStatusAsker(),
+                   .setUpGnomeExtension = GnomeExtensionSetter()});
     }
     switchingDialog_->PreselectProfile(profileNumber);
     // Drawn inside the window where dialogs cannot place themselves: the window must show.

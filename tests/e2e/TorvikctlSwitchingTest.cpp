@@ -110,6 +110,8 @@ TEST_F(TorvikctlSwitching, WrongArgumentsChangeNothing) {
         {{"fallback", "9"}, 2, "PROFILE takes a profile number from 1 to 5"},
         {{"list", "extra"}, 2, "unexpected argument extra"},
         {{"remove", "chrome"}, 1, "no rule for 'chrome' in " + file_},
+        {{"gnome-extension"}, 2, "missing argument"},
+        {{"gnome-extension", "enable"}, 2, "gnome-extension takes install or status"},
     };
     for (const Case& c : cases) {
         const test::ProcessResult result = Switching(c.args);
@@ -118,6 +120,20 @@ TEST_F(TorvikctlSwitching, WrongArgumentsChangeNothing) {
         EXPECT_EQ(result.out, "") << c.message;
     }
     EXPECT_EQ(test::ReadBytes(file_), saved);
+}
+
+TEST_F(TorvikctlSwitching, GnomeExtensionOutsideGnomeIsToldAndNotInstalled) {
+    const test::TempFolder data;
+    const test::ScopedEnv noBus{"DBUS_SESSION_BUS_ADDRESS",
+                                ("unix:path=" + (data / "no-bus")).c_str()};
+    const test::ScopedEnv dataHome{"XDG_DATA_HOME", data.str().c_str()};
+    const test::ProcessResult status = Switching({"gnome-extension", "status"});
+    EXPECT_EQ(status.exitCode, 0) << status.err;
+    EXPECT_THAT(status.out, HasSubstr("state: no-shell\nGNOME Shell is not running"));
+    const test::ProcessResult install = Switching({"gnome-extension", "install"});
+    EXPECT_EQ(install.exitCode, 1);
+    EXPECT_THAT(install.err, HasSubstr("GNOME Shell is not running in this session"));
+    EXPECT_FALSE(fs::exists(data / "gnome-shell"));
 }
 
 TEST_F(TorvikctlSwitching, DamagedFileIsToldOnceAndKeptAside) {

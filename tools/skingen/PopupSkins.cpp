@@ -204,6 +204,7 @@ Layout SwitchingLayout() {
         {.kind = Kind::Combo, .rect = at::kFallback.rect},
         Button(at::kClose.rect, "Close"),
         Close(at::kCloseCross.rect),
+        Button(at::kSetUpGnome.rect, "Set up GNOME"),
     };
     return layout;
 }

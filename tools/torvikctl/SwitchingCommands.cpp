@@ -1,6 +1,7 @@
 #include "SwitchingCommands.h"
 
 #include "CommandLine.h"
+#include "GnomeExtensionCommand.h"
 #include "switching/SwitchingRulesFile.h"
 #include "switching/SwitchingRulesUpdate.h"
 
@@ -16,12 +17,16 @@ constexpr const char* kUsage =
     "       torvikctl switching add APPLICATION PROFILE\n"
     "       torvikctl switching remove APPLICATION\n"
     "       torvikctl switching fallback PROFILE|none\n"
-    "       torvikctl switching on|off\n\n"
+    "       torvikctl switching on|off\n"
+    "       torvikctl switching gnome-extension install|status\n\n"
     "While torvik runs, it selects a profile (1..5) on the mouse when an application's window\n"
     "comes to the front. APPLICATION is a Wayland app id, an X11 window class or instance, or a\n"
     "program's file name; case and a trailing \".desktop\" do not matter. An application\n"
     "without a rule gets the fallback profile, or keeps the profile with \"none\".\n"
-    "The rules are kept in $XDG_CONFIG_HOME/Velmor/TORVIK/switching.conf.\n";
+    "The rules are kept in $XDG_CONFIG_HOME/Velmor/TORVIK/switching.conf.\n"
+    "On GNOME the program learns the window in front from its GNOME Shell extension:\n"
+    "\"gnome-extension install\" installs it for this user (unless the system has it) and\n"
+    "turns it on; GNOME finds a newly installed extension at the next login.\n";
 
 int ProfileArgument(const std::string& text) {
     int profile = 0;
@@ -134,6 +139,8 @@ int SwitchingCommand(const std::vector<std::string>& rawArgs) {
             rules.fallback = fallback;
             return true;
         });
+    } else if (action == "gnome-extension") {
+        return GnomeExtensionCommand(args.Positionals(2, 2)[1]);
     } else if (action == "on" || action == "off") {
         args.Positionals(1, 1);
         Update(path, [&](torvik::SwitchingRules& rules) {

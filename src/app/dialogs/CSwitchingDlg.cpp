@@ -12,9 +12,12 @@
 #include "skin/lists/CVixEdit.h"
 #include "switching/SwitchingRulesFile.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextOption>
+#include <QThreadPool>
 #include <chrono>
 
 namespace torvik {
@@ -54,6 +57,31 @@ template <typename Control> Control* Cut(Control* control, int states) {
         control->CutPicture(SkinFamily::Switching, state);
     }
     return control;
+}
+
+// Runs work on the thread pool, then `then` with its result on the user-interface thread unless
+// the dialog is gone by then.
+template <typename Result>
+void RunAside(CSwitchingDlg* dialog, std::function<Result()> work,
+              std::function<void(const Result&)> then) {
+    const QPointer<CSwitchingDlg> guard(dialog);
+    QThreadPool::globalInstance()->start([guard, work = std::move(work), then = std::move(then)] {
+        const Result result = work();
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, result, then] {
+                if (guard) {
+                    then(result);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+// The extension's states a setup can mend.
+bool GnomeExtensionNeedsSetup(GnomeExtensionState state) {
+    return state == GnomeExtensionState::NotInstalled || state == GnomeExtensionState::Off ||
+           state == GnomeExtensionState::Broken;
 }
 
 ApplicationIdentity WithAppId(const std::string& appId) {
@@ -138,6 +166,12 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
     }
     openWindows_->SetCurrent(QStringLiteral("Open windows"), 0, 0);
     add_ = Cut(AddControl<CVixButton>(this, at::kAdd.id, at::kAdd.rect), kButtonStates);
+    // Greyed where the desktop is not GNOME, or nothing is to be set up.
+    setUpGnome_ =
+        Cut(AddControl<CVixButton>(this, at::kSetUpGnome.id, at::kSetUpGnome.rect), kButtonStates);
+    if (setup_.gnomeExtensionStatus) {
+        AskGnomeExtension();
+    }
 
     const SwitchingRulesLoad load = LoadSwitchingRules(setup_.path);
     TakeRules(load.rules, load.message);
@@ -158,8 +192,15 @@ void CSwitchingDlg::PreselectProfile(int profileNumber) {
 }
 
 QString CSwitchingDlg::NoticeText() const {
+    QStringList limits;
+    if (gnomeKnown_ && gnomeState_ != GnomeExtensionState::Working) {
+        limits << gnomeText_;
+    }
     if (QString reach = ReachText(); !reach.isEmpty()) {
-        return reach;
+        limits << reach;
+    }
+    if (!limits.isEmpty()) {
+        return limits.join(QLatin1Char('\n'));
     }
     return rules_.enabled
                ? QStringLiteral("When a window of one of these applications comes to the front, "
@@ -170,6 +211,35 @@ QString CSwitchingDlg::NoticeText() const {
 
 QString CSwitchingDlg::ReachText() const {
     return setup_.reachText ? setup_.reachText() : QString();
+}
+
+void CSwitchingDlg::AskGnomeExtension() {
+    gnomeBusy_ = true;
+    ShowButtonsEnabled();
+    RunAside<GnomeExtensionStatus>(
+        this, setup_.gnomeExtensionStatus, [this](const GnomeExtensionStatus& status) {
+            ShowGnomeExtension(status.state, GnomeExtensionStateText(status.state));
+        });
+}
+
+void CSwitchingDlg::SetUpGnomeExtension() {
+    if (!setup_.setUpGnomeExtension || gnomeBusy_) {
+        return;
+    }
+    gnomeBusy_ = true;
+    ShowButtonsEnabled();
+    RunAside<GnomeExtensionSetup>(
+        this, setup_.setUpGnomeExtension,
+        [this](const GnomeExtensionSetup& done) { ShowGnomeExtension(done.state, done.message); });
+}
+
+void CSwitchingDlg::ShowGnomeExtension(GnomeExtensionState state, const QString& text) {
+    gnomeBusy_ = false;
+    gnomeKnown_ = true;
+    gnomeState_ = state;
+    gnomeText_ = text;
+    ShowButtonsEnabled();
+    update(at::kNotice);
 }
 
 bool CSwitchingDlg::ChangesPending() const {
@@ -193,6 +263,8 @@ bool CSwitchingDlg::OnCommand(int controlId) {
         RemoveSelectedRule();
     } else if (controlId == at::kAdd.id) {
         AddRule();
+    } else if (controlId == at::kSetUpGnome.id) {
+        SetUpGnomeExtension();
     } else {
         return false;
     }
@@ -247,8 +319,9 @@ void CSwitchingDlg::paintEvent(QPaintEvent* event) {
     CVixImageDialog::paintEvent(event);
     QPainter painter(this);
     painter.setFont(SkinFont(LoadSkinFont(), kNoteFontHeight));
-    DrawWrappedText(painter, at::kNotice, NoticeText(),
-                    ReachText().isEmpty() ? kTextDim : kWarning);
+    const bool limited =
+        !ReachText().isEmpty() || (gnomeKnown_ && gnomeState_ != GnomeExtensionState::Working);
+    DrawWrappedText(painter, at::kNotice, NoticeText(), limited ? kWarning : kTextDim);
     DrawWrappedText(painter, at::kStatus, StatusText(),
                     saveFailure_.isEmpty() ? kWarning : kDanger);
     if (!pickedIcon_.isNull()) {
@@ -474,6 +547,8 @@ void CSwitchingDlg::ShowRules() {
 void CSwitchingDlg::ShowButtonsEnabled() {
     remove_->setEnabled(list_->Selected() >= 0);
     add_->setEnabled(!application_->text().trimmed().isEmpty());
+    setUpGnome_->setEnabled(setup_.setUpGnomeExtension && gnomeKnown_ && !gnomeBusy_ &&
+                            GnomeExtensionNeedsSetup(gnomeState_));
 }
 
 QString CSwitchingDlg::ProfileLabel(int profileNumber) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/activewindow/ActiveWindowWatcher.h"
+#include "platform/activewindow/GnomeShellExtension.h"
 #include "skin/CVixImageDialog.h"
 #include "switching/SwitchingRules.h"
 #include "switching/SwitchingRulesUpdate.h"
@@ -52,6 +53,10 @@ public:
         std::function<QString()> reachText;
         // Profile 1..5 as the main window has it now.
         std::function<SwitchingProfile(int profileNumber)> profile;
+        // On GNOME: the state of the program's GNOME Shell extension, and its setup. Both wait
+        // for the shell, so they run off the user-interface thread. Empty elsewhere.
+        std::function<GnomeExtensionStatus()> gnomeExtensionStatus;
+        std::function<GnomeExtensionSetup()> setUpGnomeExtension;
     };
 
     // Loads the rules file and follows it. A damaged one (which the loader has moved aside) is
@@ -66,8 +71,11 @@ public:
     const SwitchingRules& Rules() const { return rules_; }
     // Whether changes are on their way to the file.
     bool ChangesPending() const;
-    // The text at the top: why switching cannot follow the front window, else what it does.
+    // The text at the top: why switching cannot follow the front window (on GNOME, the state of
+    // the extension), else what it does.
     QString NoticeText() const;
+    // The GNOME Shell extension's state was told (or its setup ended) and is shown.
+    bool GnomeExtensionKnown() const { return gnomeKnown_ && !gnomeBusy_; }
     // What went wrong with the file: reading it, or the last change; empty when nothing.
     const QString& StatusText() const;
 
@@ -107,6 +115,10 @@ private:
     void ShowButtonsEnabled();
     QString ProfileLabel(int profileNumber) const;
     QString ReachText() const;
+    // Asks the extension's state (or sets it up) off the user-interface thread.
+    void AskGnomeExtension();
+    void SetUpGnomeExtension();
+    void ShowGnomeExtension(GnomeExtensionState state, const QString& text);
     // The name and icon of the application a rule names: from an open window of it, else from
     // its desktop entry.
     OpenApplication Describe(const std::string& application);
@@ -121,6 +133,10 @@ private:
     QString pickedName_; // the rule name that icon belongs to
     int addProfile_ = kFirstSwitchProfile;
     bool closed_ = false;
+    bool gnomeKnown_ = false;
+    bool gnomeBusy_ = false;
+    GnomeExtensionState gnomeState_ = GnomeExtensionState::NoShell;
+    QString gnomeText_; // the extension's state, or what its setup did
 
     SwitchingRulesWriter* writer_ = nullptr;
 
@@ -132,6 +148,7 @@ private:
     CVixComboButton* profile_ = nullptr;
     CVixButton* add_ = nullptr;
     CVixComboButton* fallback_ = nullptr;
+    CVixButton* setUpGnome_ = nullptr;
 };
 
 } // namespace torvik

@@ -28,6 +28,8 @@ inline constexpr PlacedControl kProfile{1207, {100, 354, 220, 22}};
 inline constexpr PlacedControl kAdd{1208, {426, 353, 80, 24}};
 inline constexpr PlacedControl kFallback{1209, {170, 398, 336, 22}};
 inline constexpr PlacedControl kClose{1210, {426, 478, 80, 25}};
+// On GNOME: installs and turns on the program's GNOME Shell extension.
+inline constexpr PlacedControl kSetUpGnome{1211, {386, 78, 120, 24}};
 
 inline constexpr int kRuleRowHeight = 22;
 inline constexpr QRect kRuleWell{14, 128, 492, 136};

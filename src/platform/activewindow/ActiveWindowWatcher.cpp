@@ -1,6 +1,8 @@
 #include "platform/activewindow/ActiveWindowWatcher.h"
 
+#include "platform/activewindow/GnomeShellActiveWindowWatcher.h"
 #include "platform/activewindow/KWinActiveWindowWatcher.h"
+#include "platform/activewindow/SocketPeer.h"
 #include "platform/activewindow/WlrootsActiveWindowWatcher.h"
 #include "platform/activewindow/X11ActiveWindowWatcher.h"
 
@@ -11,13 +13,6 @@ namespace torvik {
 
 namespace {
 
-// XDG_CURRENT_DESKTOP is a colon-separated list ("ubuntu:GNOME").
-bool DesktopIs(const QString& name) {
-    const QString desktops =
-        QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    return desktops.split(QLatin1Char(':')).contains(name, Qt::CaseInsensitive);
-}
-
 std::unique_ptr<ActiveWindowWatcher> Unwatched(ActiveWindowReach why, ActiveWindowReach* reach) {
     if (reach != nullptr) {
         *reach = why;
@@ -27,18 +22,21 @@ std::unique_ptr<ActiveWindowWatcher> Unwatched(ActiveWindowReach why, ActiveWind
 
 } // namespace
 
+bool CurrentDesktopIs(const QString& name) {
+    // A colon-separated list ("ubuntu:GNOME").
+    const QString desktops =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    return desktops.split(QLatin1Char(':')).contains(name, Qt::CaseInsensitive);
+}
+
 QString ActiveWindowReachText(ActiveWindowReach reach) {
     switch (reach) {
     case ActiveWindowReach::Watching:
         return {};
-    case ActiveWindowReach::GnomeWayland:
-        return QStringLiteral("GNOME on Wayland does not tell programs which window is in front: "
-                              "automatic switching works on X11, KDE Plasma and wlroots desktops "
-                              "(sway, Hyprland, labwc)");
     case ActiveWindowReach::WaylandWithoutToplevels:
         return QStringLiteral("This Wayland desktop does not tell programs which window is in "
-                              "front: automatic switching works on X11, KDE Plasma and wlroots "
-                              "desktops (sway, Hyprland, labwc)");
+                              "front: automatic switching works on X11, GNOME, KDE Plasma and "
+                              "wlroots desktops (sway, Hyprland, labwc)");
     case ActiveWindowReach::NoConnection:
         return QStringLiteral("The desktop could not be asked which window is in front, so "
                               "automatic switching is off");
@@ -65,12 +63,20 @@ std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent, ActiveW
     // programs' ones: the compositor is asked first even when this program runs on Xwayland.
     bool compositorReached = false;
     if (onWayland || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
+        // GNOME Shell reports through the program's extension. Through Xwayland the X11
+        // programs are followed meanwhile, in case the extension is missing.
+        const std::string compositorSocket = WaylandSocketPath();
+        if (CurrentDesktopIs(QStringLiteral("GNOME")) && !compositorSocket.empty()) {
+            return std::make_unique<GnomeShellActiveWindowWatcher>(
+                QDBusConnection::sessionBus(), compositorSocket,
+                onX11 ? X11ActiveWindowWatcher::Connect(parent) : nullptr, parent);
+        }
         if (auto wlroots = WlrootsActiveWindowWatcher::Connect(parent, &compositorReached)) {
             return wlroots;
         }
         // KDE Plasma's KWin tells a loaded script which window is active. Whether KWin takes
         // the script is known later: a refusal comes as the watcher's Failed signal.
-        if (DesktopIs(QStringLiteral("KDE"))) {
+        if (CurrentDesktopIs(QStringLiteral("KDE"))) {
             return std::make_unique<KWinActiveWindowWatcher>(QDBusConnection::sessionBus(), parent);
         }
     }
@@ -83,10 +89,7 @@ std::unique_ptr<ActiveWindowWatcher> WatchActiveWindows(QObject* parent, ActiveW
     if (!compositorReached) {
         return Unwatched(ActiveWindowReach::NoConnection, reach);
     }
-    return Unwatched(DesktopIs(QStringLiteral("GNOME"))
-                         ? ActiveWindowReach::GnomeWayland
-                         : ActiveWindowReach::WaylandWithoutToplevels,
-                     reach);
+    return Unwatched(ActiveWindowReach::WaylandWithoutToplevels, reach);
 }
 
 } // namespace torvik

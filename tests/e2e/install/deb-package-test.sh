@@ -43,6 +43,15 @@ done < <(find "$skins/TORVIK_Skins" "$skins/RAVOLINE_Skins" -type f)
 while IFS= read -r file; do
     expected+=("./usr/share/icons/hicolor/${file#"$icons"/}")
 done < <(find "$icons" -type f)
+# The GNOME Shell extension in both forms for the program's setup, and installed (not enabled) in
+# the form of the GNOME Shell it was built for, as the shell looks for it.
+extension=torvik-focus@torvik.github.io
+for name in extension.js focusReporter.js metadata.json; do
+    expected+=("./usr/share/gnome-shell/extensions/$extension/$name")
+    for form in scripts modules; do
+        expected+=("./usr/share/torvik/gnome-shell/$form/$extension/$name")
+    done
+done
 for file in "${expected[@]}"; do
     grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
 done

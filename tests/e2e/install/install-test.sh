@@ -16,6 +16,17 @@ done
 cmp "$source_dir/packaging/60-torvik.rules" "$prefix/lib/udev/rules.d/60-torvik.rules" ||
     fail "the udev rule is not installed as written"
 
+# The GNOME Shell extension where the shell looks, and both forms for the program's own setup.
+extension=torvik-focus@torvik.github.io
+for folder in "share/gnome-shell/extensions/$extension" "share/torvik/gnome-shell/scripts/$extension" \
+    "share/torvik/gnome-shell/modules/$extension"; do
+    for name in extension.js focusReporter.js metadata.json; do
+        [ -f "$prefix/$folder/$name" ] || fail "$folder/$name is not installed"
+    done
+done
+grep -qF "\"uuid\": \"$extension\"" "$prefix/share/gnome-shell/extensions/$extension/metadata.json" ||
+    fail "the installed extension's metadata does not name $extension"
+
 desktops=("$prefix"/share/applications/*.desktop)
 metainfos=("$prefix"/share/metainfo/*.metainfo.xml)
 [ ${#desktops[@]} -eq 1 ] && [ -f "${desktops[0]}" ] || fail "not one desktop entry"

@@ -23,10 +23,12 @@ namespace {
 class ScriptedWatcher : public ActiveWindowWatcher {
 public:
     std::vector<OpenApplication> OpenApplications() const override { return open; }
+    QString Limitation() const override { return limitation; }
     void Front(const std::string& application, bool ownProgram = false) {
         emit Activated({{application, "", "", ""}, ownProgram});
     }
     std::vector<OpenApplication> open;
+    QString limitation;
 };
 
 class AutomaticSwitchingTest : public MainWindowTest {
@@ -287,6 +289,14 @@ TEST_F(AutomaticSwitchingTest, TellsWhyItCannotFollowTheFrontWindowAndListsOpenA
     EXPECT_EQ(main.Switching().ReachText(),
               ActiveWindowReachText(ActiveWindowReach::WatcherFailed) +
                   QStringLiteral(" (no such method loadScript)"));
+
+    // One that is told again later (GNOME's extension turned on meanwhile) follows again.
+    watcher.Front("editor");
+    EXPECT_TRUE(main.Switching().ReachText().isEmpty())
+        << main.Switching().ReachText().toStdString();
+    // What a working watcher cannot see (only X11 programs without GNOME's extension).
+    watcher.limitation = QStringLiteral("only X11 programs are followed");
+    EXPECT_EQ(main.Switching().ReachText(), watcher.limitation);
 }
 
 } // namespace

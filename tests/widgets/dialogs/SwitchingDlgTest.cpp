@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QTest>
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -44,14 +45,15 @@ protected:
     }
 
     CSwitchingDlg& Open() {
-        dialog = new CSwitchingDlg(&owner,
-                                   {.path = path,
-                                    .openApplications = [this] { return openApplications; },
-                                    .reachText = [this] { return reachText; },
-                                    .profile =
-                                        [this](int number) {
-                                            return profiles[static_cast<std::size_t>(number - 1)];
-                                        }});
+        dialog = new CSwitchingDlg(
+            &owner,
+            {.path = path,
+             .openApplications = [this] { return openApplications; },
+             .reachText = [this] { return reachText; },
+             .profile =
+                 [this](int number) { return profiles[static_cast<std::size_t>(number - 1)]; },
+             .gnomeExtensionStatus = gnomeStatus,
+             .setUpGnomeExtension = gnomeSetup});
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -110,6 +112,9 @@ protected:
     std::string path = folder / "config/switching.conf";
     std::vector<OpenApplication> openApplications;
     QString reachText;
+    // Empty: not on GNOME.
+    std::function<GnomeExtensionStatus()> gnomeStatus;
+    std::function<GnomeExtensionSetup()> gnomeSetup;
     std::array<SwitchingProfile, 5> profiles = {
         {{"", true}, {"Quiet", false}, {"Aim", true}, {"", true}, {"Work", true}}};
     QWidget owner;
@@ -122,7 +127,8 @@ TEST_F(SwitchingDialog, LaidOutOnItsSheetWithTheFocusInTheEntry) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(dialog->size(), sheet->size());
     EXPECT_EQ(dialog->windowTitle(), "Automatic Switching");
-    for (const PlacedControl& control : {at::kCloseCross, at::kRemove, at::kAdd, at::kClose}) {
+    for (const PlacedControl& control :
+         {at::kCloseCross, at::kRemove, at::kAdd, at::kClose, at::kSetUpGnome}) {
         const auto* button = Find<CVixButton>(control);
         ASSERT_NE(button, nullptr) << control.id;
         EXPECT_EQ(button->geometry(), control.rect);
@@ -395,6 +401,56 @@ TEST_F(SwitchingDialog, TheTopTellsWhatTheDesktopCannotDoEvenWhenItRefusesLater)
     EXPECT_EQ(dialog->NoticeText(), reachText);
     AddTyped("firefox");
     EXPECT_EQ(Saved().rules.size(), 1u) << "the rules can still be edited";
+}
+
+TEST_F(SwitchingDialog, OnGnomeTheTopTellsTheExtensionsStateAndOffersItsSetup) {
+    struct Case {
+        GnomeExtensionState state;
+        bool told;       // the notice tells the state
+        bool setUpOffer; // the button sets it up
+    };
+    const Case cases[] = {
+        {GnomeExtensionState::NotInstalled, true, true},
+        {GnomeExtensionState::Off, true, true},
+        {GnomeExtensionState::Broken, true, true},
+        {GnomeExtensionState::WaitingForLogin, true, false},
+        {GnomeExtensionState::NoShell, true, false},
+        {GnomeExtensionState::Working, false, false},
+    };
+    std::atomic<int> setups = 0;
+    gnomeSetup = [&setups] {
+        ++setups;
+        return GnomeExtensionSetup{true, GnomeExtensionState::WaitingForLogin,
+                                   "Log out and in again for automatic switching."};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GnomeExtensionStateText(c.state).toStdString());
+        gnomeStatus = [state = c.state] {
+            return GnomeExtensionStatus{state, {}, "43.9"};
+        };
+        Open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->GnomeExtensionKnown(); }, kChangeTimeout));
+        EXPECT_EQ(dialog->NoticeText().contains(GnomeExtensionStateText(c.state)), c.told)
+            << dialog->NoticeText().toStdString();
+        EXPECT_EQ(Find<CVixButton>(at::kSetUpGnome)->isEnabled(), c.setUpOffer);
+        if (c.setUpOffer) {
+            const int before = setups;
+            Press(at::kSetUpGnome);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return dialog->GnomeExtensionKnown(); }, kChangeTimeout));
+            EXPECT_EQ(setups, before + 1);
+            EXPECT_TRUE(dialog->NoticeText().contains("Log out and in again"))
+                << dialog->NoticeText().toStdString();
+            EXPECT_FALSE(Find<CVixButton>(at::kSetUpGnome)->isEnabled()) << "nothing left to do";
+        }
+        delete dialog;
+    }
+}
+
+TEST_F(SwitchingDialog, AwayFromGnomeTheSetUpButtonIsGreyed) {
+    Open();
+    EXPECT_FALSE(dialog->GnomeExtensionKnown());
+    EXPECT_FALSE(Find<CVixButton>(at::kSetUpGnome)->isEnabled());
 }
 
 TEST_F(SwitchingDialog, TabGoesBetweenTheRulesAndTheEntryAndEscapeCloses) {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace torvikctl {
+
+// "switching gnome-extension install|status": the GNOME Shell extension that tells the running
+// program which window is in front. Returns the exit code.
+int GnomeExtensionCommand(const std::string& action);
+
+} // namespace torvikctl
