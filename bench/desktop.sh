@@ -122,3 +122,40 @@ start_gnome() {
     cat "$folder/log" >&2
     exit 1
 }
+
+# start_kwin NAME: a headless KWin (its virtual backend) with a 1280x800 output and its own session
+# bus. Debian's kwin_wayland carries a file capability (cap_sys_resource) that a sandbox may refuse
+# to grant, and then the kernel refuses to run it: a copy carries none. Its files live in
+# `$work/kwin`, which belongs to the user of `as_user`. Sets `kwin_display` to the absolute path of
+# its Wayland socket. NAME prefixes the message when it does not start.
+start_kwin() {
+    local folder=$work/kwin
+    chmod o+x "$work"
+    mkdir -p "$folder/runtime" "$folder/home"
+    chmod 700 "$folder/runtime"
+    cp /usr/bin/kwin_wayland "$folder/kwin_wayland"
+    give_to_user "$folder"
+    local session=(env -i PATH=/usr/bin:/bin HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime"
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/session-bus")
+    "${as_user[@]}" "${session[@]}" dbus-daemon --session --nofork \
+        --address="unix:path=$folder/session-bus" </dev/null >/dev/null 2>&1 &
+    background+=($!)
+    for _ in $(seq 100); do
+        [ -S "$folder/session-bus" ] && break
+        sleep 0.1
+    done
+    "${as_user[@]}" "${session[@]}" "$folder/kwin_wayland" --virtual --width 1280 --height 800 \
+        --socket wayland-kwin </dev/null >"$folder/log" 2>&1 &
+    background+=($!)
+    kwin_display=$folder/runtime/wayland-kwin
+    # KWin is ready once it owns its name on the bus, after its workspace is up.
+    for _ in $(seq 150); do
+        "${as_user[@]}" "${session[@]}" gdbus call --session --dest org.freedesktop.DBus \
+            --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
+            org.kde.KWin 2>/dev/null | grep -q true && [ -S "$kwin_display" ] && return
+        sleep 0.1
+    done
+    echo "$1: KWin did not start:" >&2
+    cat "$folder/log" >&2
+    exit 1
+}
