@@ -23,9 +23,10 @@ constexpr int kGameSlot = 3;
 constexpr int kEditorSlot = 1;
 constexpr int kIntruderSlot = 4;
 constexpr auto kShowWait = 10s;
-constexpr const char* kFakeFocusReport = TORVIK_E2E_GNOME_HARNESS "/fake-focus-report.js";
 // From the program's start to its watcher's first report, under load.
 constexpr auto kWatcherWait = 10s;
+// Sends a focus report the way the extension does, from a connection of its own.
+constexpr const char* kFakeFocusReport = TORVIK_E2E_GNOME_HARNESS "/fake-focus-report.js";
 
 class SwitchingGnome : public TorvikOnGnome {
 protected:
@@ -52,11 +53,6 @@ protected:
         for (const char* client : {kGame, kEditor}) {
             ASSERT_TRUE(gnome->WaitForWindow(client, kShowWait)) << client << " did not map";
         }
-    }
-
-    void TearDown() override {
-        TorvikOnGnome::TearDown();
-        clients.clear();
     }
 
     // The build's extension in the form GNOME 43 takes.
