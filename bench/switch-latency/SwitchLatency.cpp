@@ -1,13 +1,15 @@
 // How long automatic switching takes from a window coming to the front to the select command at
 // the mouse: the real torvik against torvik-sim, on Xvfb (the front window set on the root window
-// as a window manager sets it), on a headless sway (focused through swaymsg) and in a headless
-// KWin (activated by a KWin script, which stamps the moment). The select's time is the
-// simulator's trace stamp. Prints the median and the worst of each desktop.
+// as a window manager sets it), on a headless sway (focused through swaymsg), in a headless KWin
+// (activated by a KWin script, which stamps the moment) and in a headless GNOME Shell with the
+// program's extension (focused by the shell's Eval, which stamps the moment). The select's time is
+// the simulator's trace stamp. Prints the median and the worst of each desktop.
 //
 // Usage: torvik-switch-latency [SWITCHES]   (default 50 per desktop)
 #include "../../tests/e2e/TraceClock.h"
 #include "../../tests/e2e/Watching.h"
 #include "../../tests/e2e/activewindow/RootWindow.h"
+#include "../../tests/e2e/gnome/GnomeSession.h"
 #include "../../tests/e2e/gui/VirtualDisplay.h"
 #include "../../tests/e2e/gui/XSession.h"
 #include "../../tests/e2e/kwin/KWinSession.h"
@@ -195,6 +197,36 @@ Figures OnKWin(int switches) {
     });
 }
 
+Figures OnGnome(int switches) {
+    TempFolder folder;
+    const GnomeSession gnome(folder.str(), 1280, 800,
+                             {"PATH=/usr/bin:/bin", "LANG=C.UTF-8", "QT_QPA_PLATFORM=wayland",
+                              "TORVIK_DEVICE=sim:" + folder / "sim.sock",
+                              "TORVIK_POINTER_SETTINGS=record:" + folder / "pointer.txt",
+                              "TORVIK_FIRST_PAINT_FILE=" + folder / "first-paint"},
+                             {TORVIK_GNOME_EXTENSION});
+    if (!gnome.Running()) {
+        return {{}, "GNOME Shell did not start"};
+    }
+    std::vector<std::unique_ptr<BackgroundProcess>> processes;
+    if (!StartProgramAndSimulator(gnome, folder, processes)) {
+        return {{}, "torvik did not start in GNOME Shell"};
+    }
+    for (const char* application : kApplications) {
+        processes.push_back(gnome.Start(TORVIK_E2E_NAMED_WINDOW,
+                                        {"--app-id", application, "-platform", "wayland"}));
+        if (!gnome.WaitForWindow(application, 10s)) {
+            return {{}, std::string(application) + " did not map"};
+        }
+    }
+    if (!StartSelectAnswered(folder)) {
+        return {{}, "no select for the program in front at the start"};
+    }
+    return Measure(folder / "trace.txt", switches, [&](int which) {
+        return gnome.Activate(kApplications[which]).value_or(Clock::now());
+    });
+}
+
 void Print(const char* desktop, Figures figures) {
     if (figures.milliseconds.empty()) {
         std::printf("%-34s no figures: %s\n", desktop, figures.failure.c_str());
@@ -226,6 +258,11 @@ int main(int argc, char** argv) {
         Print("KWin (headless, native)", OnKWin(switches));
     } else {
         std::printf("%-34s not measured: KWin is not installed\n", "KWin (headless)");
+    }
+    if (GnomeSession::Available()) {
+        Print("GNOME Shell (headless, native)", OnGnome(switches));
+    } else {
+        std::printf("%-34s not measured: GNOME Shell is not installed\n", "GNOME Shell (headless)");
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -196,6 +197,28 @@ std::optional<GnomeWindow> GnomeSession::WaitForWindow(const std::string& name,
         },
         timeout);
     return found;
+}
+
+std::optional<std::chrono::steady_clock::time_point>
+GnomeSession::Activate(const std::string& name) const {
+    // The shell stamps the moment on the wall clock, in microseconds.
+    const QString code =
+        QString("(name => { const w = global.display.list_all_windows().find(w =>"
+                " w.get_client_type() === 1 ? w.get_title() === name : w.get_wm_class() === name);"
+                " if (!w) return 0; const now = imports.gi.GLib.get_real_time();"
+                " Main.activateWindow(w, global.get_current_time()); return now; })(%1)")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{QString::fromStdString(name)})
+                                       .toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1));
+    const long long stamp = std::atoll(Eval(code.toStdString()).value_or("0").c_str());
+    if (stamp <= 0) {
+        return std::nullopt;
+    }
+    const auto stamped = std::chrono::system_clock::time_point(std::chrono::microseconds(stamp));
+    return std::chrono::steady_clock::now() -
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+               std::chrono::system_clock::now() - stamped);
 }
 
 std::string GnomeSession::Screenshot() const {

@@ -58,6 +58,10 @@ public:
     // is `name`, once one maps.
     std::optional<GnomeWindow> WaitForWindow(const std::string& name,
                                              std::chrono::milliseconds timeout) const;
+    // Gives the focus to the first window named as WaitForWindow() names it, as a click into it
+    // would; when the shell did so, on this process's steady clock, or nothing when it has no
+    // such window.
+    std::optional<std::chrono::steady_clock::time_point> Activate(const std::string& name) const;
     // The whole screen as PNG data; empty when the shell took none.
     std::string Screenshot() const;
     // Moves the pointer there (screen pixels) and clicks the left button, as a mouse would.
