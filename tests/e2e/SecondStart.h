@@ -31,6 +31,13 @@ protected:
     // What the desktop needs so that an activation no input of the user backs marks the window.
     virtual void AttentionOnly() const {}
 
+    // A token the compositor made for the program's app id, asked for as a launcher does.
+    std::string MadeToken() const {
+        const ProcessResult token = Desktop().Run(TORVIK_E2E_ACTIVATION_TOKEN, {kAppId});
+        EXPECT_EQ(token.exitCode, 0) << token.err;
+        return token.out.substr(0, token.out.find('\n'));
+    }
+
     // The running window comes forward with its launcher's token, and no window is added.
     void ExpectTheTokenBringsItForward() {
         ASSERT_NO_FATAL_FAILURE(StartBehindAnother());

@@ -12,11 +12,7 @@ class SecondStart : public SecondStartCases<TorvikOnSway, SwaySession, SwayWindo
 protected:
     const SwaySession& Desktop() const override { return *sway; }
     // What a launcher does: a token for the program's app id, handed over in its environment.
-    std::string LaunchersToken() const override {
-        const ProcessResult token = sway->Run(TORVIK_E2E_ACTIVATION_TOKEN, {kAppId});
-        EXPECT_EQ(token.exitCode, 0) << token.err;
-        return token.out.substr(0, token.out.find('\n'));
-    }
+    std::string LaunchersToken() const override { return MadeToken(); }
     // As most desktops do with an activation no input of the user backs.
     void AttentionOnly() const override {
         const ProcessResult urgentOnly = sway->SwayCommand("focus_on_window_activation urgent");
