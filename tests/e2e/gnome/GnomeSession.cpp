@@ -30,7 +30,8 @@ constexpr const char* kWindowList =
     ".map(w => { const r = w.get_frame_rect(); return {id: w.get_id(),"
     " wmClass: w.get_wm_class() ?? '', title: w.get_title() ?? '',"
     " x11: w.get_client_type() === 1, x: r.x, y: r.y, width: r.width, height: r.height,"
-    " focused: w.has_focus(), minimized: w.minimized}; })";
+    " focused: w.has_focus(), minimized: w.minimized,"
+    " urgent: w.demands_attention || w.urgent}; })";
 // Startup is complete once the harness extension runs (Eval answers) and has left the overview.
 constexpr const char* kReady = "!Main.layoutManager._startingUp && !Main.overview.visible";
 
@@ -157,13 +158,17 @@ std::optional<std::string> GnomeSession::Eval(const std::string& code) const {
     return eval.out;
 }
 
-std::string GnomeSession::ShellEnvironment(const std::string& name) const {
-    const std::optional<std::string> value = Eval("imports.gi.GLib.getenv('" + name + "')");
+std::string GnomeSession::EvalString(const std::string& code) const {
+    const std::optional<std::string> value = Eval(code);
     return QJsonDocument::fromJson(QByteArray::fromStdString("[" + value.value_or("") + "]"))
         .array()
         .at(0)
         .toString()
         .toStdString();
+}
+
+std::string GnomeSession::ShellEnvironment(const std::string& name) const {
+    return EvalString("imports.gi.GLib.getenv('" + name + "')");
 }
 
 std::vector<GnomeWindow> GnomeSession::Windows() const {
@@ -177,7 +182,7 @@ std::vector<GnomeWindow> GnomeSession::Windows() const {
              window.value("title").toString().toStdString(), window.value("x11").toBool(),
              window.value("x").toInt(), window.value("y").toInt(), window.value("width").toInt(),
              window.value("height").toInt(), window.value("focused").toBool(),
-             window.value("minimized").toBool()});
+             window.value("minimized").toBool(), window.value("urgent").toBool()});
     }
     return windows;
 }
@@ -219,6 +224,15 @@ GnomeSession::Activate(const std::string& name) const {
     return std::chrono::steady_clock::now() -
            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                std::chrono::system_clock::now() - stamped);
+}
+
+std::string GnomeSession::LaunchToken(const std::string& path) const {
+    // The shell's launch context stamps the start with the time now: a start after the user's
+    // last input, which mutter lets activate a window.
+    return EvalString(
+        "global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1)"
+        ".get_startup_notify_id(imports.gi.Gio.DesktopAppInfo.new_from_filename('" +
+        path + "'), [])");
 }
 
 std::string GnomeSession::Screenshot() const {

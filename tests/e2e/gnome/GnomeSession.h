@@ -22,6 +22,7 @@ struct GnomeWindow {
     int height = 0;
     bool focused = false;
     bool minimized = false;
+    bool urgent = false; // it asked for attention
 };
 
 // A headless GNOME Shell of its own for one test, with its own session bus, a bus of its own as
@@ -62,6 +63,9 @@ public:
     // would; when the shell did so, on this process's steady clock, or nothing when it has no
     // such window.
     std::optional<std::chrono::steady_clock::time_point> Activate(const std::string& name) const;
+    // A startup id from the shell's own launching of the desktop entry at `path`, as its dash
+    // hands one to the program it starts; empty when the shell made none.
+    std::string LaunchToken(const std::string& path) const;
     // The whole screen as PNG data; empty when the shell took none.
     std::string Screenshot() const;
     // Moves the pointer there (screen pixels) and clicks the left button, as a mouse would.
@@ -78,6 +82,8 @@ public:
 private:
     bool StartBus(std::unique_ptr<BackgroundProcess>& bus, const std::string& name);
     bool Set(const std::string& schema, const std::string& key, const std::string& value) const;
+    // What JavaScript code gives in the shell as a string; empty when it gave none.
+    std::string EvalString(const std::string& code) const;
     // The shell's own value of an environment variable.
     std::string ShellEnvironment(const std::string& name) const;
 

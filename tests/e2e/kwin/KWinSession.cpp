@@ -172,13 +172,14 @@ std::vector<KWinWindow> KWinSession::Windows() const {
     for (const std::string& line : RunScript(R"js(
 for (var i = 0; i < windows.length; ++i) {
     var w = windows[i];
-    report([w.resourceClass, w.pid, w === workspace.activeClient, w.caption].join("\t"));
+    report([w.resourceClass, w.pid, w === workspace.activeClient, w.demandsAttention, w.caption]
+        .join("\t"));
 }
 )js")) {
         const std::vector<std::string> fields = Fields(line);
-        if (fields.size() >= 3) {
-            windows.push_back({fields[0], fields.size() > 3 ? fields[3] : std::string(),
-                               std::stol(fields[1]), fields[2] == "true"});
+        if (fields.size() >= 4) {
+            windows.push_back({fields[0], fields.size() > 4 ? fields[4] : std::string(),
+                               std::stol(fields[1]), fields[2] == "true", fields[3] == "true"});
         }
     }
     return windows;

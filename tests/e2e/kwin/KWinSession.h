@@ -15,7 +15,8 @@ struct KWinWindow {
     std::string resourceClass; // a Wayland window's app id; an X11 window's WM_CLASS class
     std::string caption;
     long pid = 0;
-    bool active = false;
+    bool focused = false; // the active window
+    bool urgent = false;  // it asked for attention
 };
 
 // A headless KWin of its own for one test (one virtual output, Xwayland for X11 programs) on a

@@ -5,12 +5,11 @@
 #include "../SwitchSelects.h"
 #include "../TorvikFiles.h"
 #include "../Watching.h"
-#include "KWinSession.h"
+#include "KWinForTorvik.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace torvik::test {
 namespace {
@@ -42,17 +41,7 @@ protected:
             }
             GTEST_SKIP() << "kwin_wayland or qdbus is not installed";
         }
-        for (const char* name : {"home", "data", "config"}) {
-            ::mkdir((folder / name).c_str(), 0700);
-        }
-        kwin = std::make_unique<KWinSession>(
-            folder.str(), 1280, 800,
-            std::vector<std::string>{"PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-                                     "HOME=" + folder / "home", "XDG_DATA_HOME=" + folder / "data",
-                                     "XDG_CONFIG_HOME=" + folder / "config",
-                                     "XDG_CURRENT_DESKTOP=KDE", "TORVIK_DEVICE=sim:" + socket,
-                                     "TORVIK_POINTER_SETTINGS=record:" + pointerRecord,
-                                     "TORVIK_FIRST_PAINT_FILE=" + firstPaint});
+        kwin = KWinForTorvik(*this);
         ASSERT_TRUE(kwin->Running()) << "KWin did not start:\n" << kwin->Log();
         for (const std::vector<std::string>& rule :
              {std::vector<std::string>{"add", kGame, "4"},
