@@ -64,6 +64,7 @@ const std::vector<SkinFamilyFiles> kSkinFiles = {
      {"fw out of date Normal.bmp", "fw out of date Hover.bmp", "fw out of date Push.bmp"}},
     {SkinFamily::Switching,
      {"Switching_Normal.bmp", "Switching_Over.bmp", "Switching_Down.bmp", "Switching_Disable.bmp"}},
+    {SkinFamily::SwitchingBackground, {"Switching_BK.bmp"}},
 };
 
 QString ProgramFolderPath() {

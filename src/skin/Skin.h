@@ -49,6 +49,9 @@ enum class SkinFamily {
     AssignKey,
     FirmwareDialog,
     Switching,
+    // The switching dialog's background: its normal sheet without the GNOME setup button, which
+    // shows only on GNOME.
+    SwitchingBackground,
 };
 
 // The visual states of a sheet family.
@@ -70,7 +73,7 @@ struct SkinFamilyFiles {
     std::vector<const char*> files; // one per state, in state order
 };
 
-// Every file of the skin folder (69), family by family, in loading order.
+// Every file of the skin folder (70), family by family, in loading order.
 std::span<const SkinFamilyFiles> SkinFiles();
 
 inline constexpr const char* kSkinFolderName = "TORVIK_Skins";

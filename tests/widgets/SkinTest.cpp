@@ -40,14 +40,16 @@ protected:
     int failures = 0;
 };
 
-TEST(SkinFiles, SixtyNineFilesWithTheirStates) {
+TEST(SkinFiles, SeventyFilesWithTheirStates) {
     std::size_t files = 0;
     for (const SkinFamilyFiles& family : SkinFiles()) {
         files += family.files.size();
     }
-    EXPECT_EQ(files, 69u);
+    EXPECT_EQ(files, 70u);
     EXPECT_STREQ(SkinFiles().front().files[2], "Main_Down.bmp");
-    EXPECT_STREQ(SkinFiles().back().files[2], "Switching_Down.bmp");
+    EXPECT_STREQ(SkinFiles().end()[-2].files[2], "Switching_Down.bmp");
+    EXPECT_STREQ(SkinFiles().back().files.front(), "Switching_BK.bmp");
+    EXPECT_EQ(SkinFiles().back().files.size(), 1u) << "a background has no states";
 }
 
 TEST_F(SkinFolder, CutsTheRectangleOfTheStatesSheet) {

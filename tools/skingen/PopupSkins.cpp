@@ -209,6 +209,14 @@ Layout SwitchingLayout() {
     return layout;
 }
 
+Layout SwitchingBackgroundLayout() {
+    Layout layout = SwitchingLayout();
+    std::erase_if(layout.controls, [](const Item& control) {
+        return control.rect == torvik::switching_layout::kSetUpGnome.rect;
+    });
+    return layout;
+}
+
 Layout PopupLayout(SkinFamily family) {
     switch (family) {
     case SkinFamily::LeftClickWarning: {

@@ -82,6 +82,8 @@ QImage FamilyPicture(SkinFamily family, int state) {
         return RenderSheet(FirmwareLayout(), state);
     case SkinFamily::Switching:
         return RenderSheet(SwitchingLayout(), state);
+    case SkinFamily::SwitchingBackground:
+        return RenderSheet(SwitchingBackgroundLayout(), torvik::SkinState::Normal);
     case SkinFamily::LeftClickWarning:
     case SkinFamily::DeleteMacro:
     case SkinFamily::SurfaceAnalysis1:

@@ -19,6 +19,8 @@ Layout SupportPageLayout();
 Layout RenameLayout();
 Layout FirmwareLayout();
 Layout SwitchingLayout();
+// The switching dialog without its GNOME setup button, for the background under it.
+Layout SwitchingBackgroundLayout();
 // The pictured pop-ups: left-click warning, delete-macro and reset questions, the three steps of
 // the surface analysis and the key assignment.
 Layout PopupLayout(torvik::SkinFamily family);

@@ -131,7 +131,7 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
     });
     setWindowTitle(kTitle);
     Skin& skin = Skin::Instance();
-    if (std::optional<QImage> background = skin.SkinCopy(SkinFamily::Switching)) {
+    if (std::optional<QImage> background = skin.SkinCopy(SkinFamily::SwitchingBackground)) {
         SetBackgroundImage(*background);
     }
     for (const PlacedControl& close : {at::kCloseCross, at::kClose}) {
@@ -166,9 +166,11 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
     }
     openWindows_->SetCurrent(QStringLiteral("Open windows"), 0, 0);
     add_ = Cut(AddControl<CVixButton>(this, at::kAdd.id, at::kAdd.rect), kButtonStates);
-    // Greyed where the desktop is not GNOME, or nothing is to be set up.
+    // Only where the program's GNOME Shell extension can be set up (GNOME's Wayland session);
+    // greyed there while nothing is to be set up. The background has no picture of it.
     setUpGnome_ =
         Cut(AddControl<CVixButton>(this, at::kSetUpGnome.id, at::kSetUpGnome.rect), kButtonStates);
+    setUpGnome_->setVisible(static_cast<bool>(setup_.setUpGnomeExtension));
     if (setup_.gnomeExtensionStatus) {
         AskGnomeExtension();
     }

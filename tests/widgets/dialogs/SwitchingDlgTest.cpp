@@ -447,10 +447,47 @@ TEST_F(SwitchingDialog, OnGnomeTheTopTellsTheExtensionsStateAndOffersItsSetup) {
     }
 }
 
-TEST_F(SwitchingDialog, AwayFromGnomeTheSetUpButtonIsGreyed) {
-    Open();
-    EXPECT_FALSE(dialog->GnomeExtensionKnown());
-    EXPECT_FALSE(Find<CVixButton>(at::kSetUpGnome)->isEnabled());
+TEST_F(SwitchingDialog, TheSetUpButtonShowsOnlyOnGnomesWaylandSessionWithNoPictureElsewhere) {
+    struct Case {
+        const char* desktop;
+        bool gnomeWayland;
+    };
+    const Case cases[] = {{"X11, sway or KWin", false}, {"GNOME's Wayland session", true}};
+    const QRect button = at::kSetUpGnome.rect;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        gnomeStatus = nullptr;
+        gnomeSetup = nullptr;
+        if (c.gnomeWayland) {
+            gnomeStatus = [] {
+                return GnomeExtensionStatus{GnomeExtensionState::NotInstalled, {}, "43.9"};
+            };
+            gnomeSetup = [] {
+                return GnomeExtensionSetup{true, GnomeExtensionState::WaitingForLogin, {}};
+            };
+        }
+        Open();
+        if (c.gnomeWayland) {
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return dialog->GnomeExtensionKnown(); }, kChangeTimeout));
+        } else {
+            EXPECT_FALSE(dialog->GnomeExtensionKnown());
+        }
+        const auto* setUp = Find<CVixButton>(at::kSetUpGnome);
+        EXPECT_EQ(setUp->isVisible(), c.gnomeWayland);
+        EXPECT_EQ(setUp->isEnabled(), c.gnomeWayland);
+        // Where the button is hidden, its rectangle shows the plain background around it.
+        const QImage shot = dialog->grab().toImage();
+        const QColor around = shot.pixelColor(button.left() - 4, button.center().y());
+        int unlike = 0;
+        for (int y = button.top(); y <= button.bottom(); ++y) {
+            for (int x = button.left(); x <= button.right(); ++x) {
+                unlike += shot.pixelColor(x, y) != around ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(unlike > 0, c.gnomeWayland) << unlike << " pixels unlike the background";
+        delete dialog;
+    }
 }
 
 TEST_F(SwitchingDialog, TabGoesBetweenTheRulesAndTheEntryAndEscapeCloses) {

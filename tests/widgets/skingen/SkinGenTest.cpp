@@ -225,6 +225,16 @@ TEST(GeneratedSkin, BackgroundSheetsLeaveTheHiddenControlsOut) {
     const QRect stopRecord(542, 165, 86, 25);
     EXPECT_NE(Sheet(SkinFamily::MacroBackground, 0).copy(stopRecord),
               Sheet(SkinFamily::MacroPage, 0).copy(stopRecord));
+    // The GNOME setup button shows only on GNOME; around it the switching background is the
+    // normal sheet, pixel for pixel.
+    const QRect setUpGnome = switching_layout::kSetUpGnome.rect;
+    QImage switchingBackground = Sheet(SkinFamily::SwitchingBackground, 0);
+    QImage switchingSheet = Sheet(SkinFamily::Switching, SkinState::Normal);
+    EXPECT_NE(switchingBackground.copy(setUpGnome), switchingSheet.copy(setUpGnome));
+    for (QImage* sheet : {&switchingBackground, &switchingSheet}) {
+        QPainter(sheet).fillRect(setUpGnome, Qt::magenta);
+    }
+    EXPECT_EQ(switchingBackground, switchingSheet);
 }
 
 TEST(GeneratedSkin, ColourPanelSwatchesFillExactlyTheirRectangles) {
@@ -289,7 +299,7 @@ TEST(GeneratedSkin, ASecondRunWritesTheSameBytes) {
 
     const QString again = QString::fromStdString(folder.str());
     const QStringList files = FilesUnder(again);
-    EXPECT_EQ(files.size(), 69 + 11 + 3 + 1) << "the table, the surface pictures, the "
+    EXPECT_EQ(files.size(), 70 + 11 + 3 + 1) << "the table, the surface pictures, the "
                                                 "animation and the font";
     EXPECT_EQ(files, FilesUnder(kOutput).filter(QRegularExpression("^(TORVIK|RAVOLINE)_Skins/")));
     for (const QString& file : files) {
