@@ -8,6 +8,8 @@
 #include "skin/ControlMessages.h"
 #include "skin/buttons/CVixButton.h"
 
+#include <QApplication>
+
 namespace torvik {
 
 PageHost::PageHost(ProfilePage* mousePage, CMacroSettingsDlg* macroPage, LaterPages laterPages,
@@ -87,6 +89,25 @@ void PageHost::ShowPage(int page, Profile& profile) {
     PageAt(page)->show();
     pages_[page]->FinishPictures();
     pages_[page]->TabChosen();
+    KeepFocusOffHiddenPages(*PageAt(page));
+}
+
+void PageHost::KeepFocusOffHiddenPages(QWidget& shown) {
+    // Qt hands the focus of a hidden widget on only when another one can take it; otherwise keys
+    // go on reaching a field on the page just hidden and change a setting nobody sees.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr || focused->isVisible()) {
+        return;
+    }
+    for (QWidget* next = shown.nextInFocusChain(); next != &shown;
+         next = next->nextInFocusChain()) {
+        if (shown.isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) != 0) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    shown.window()->setFocus(Qt::OtherFocusReason);
 }
 
 void PageHost::FinishShownPictures() {

@@ -35,7 +35,8 @@ public:
              const std::array<CVixButton*, kPageCount>& tabs);
     void BuildAllPages();
 
-    // Stores the profile pages into profile, then shows the page (the same page: nothing).
+    // Stores the profile pages into profile, then shows the page (the same page: nothing). A focus
+    // left on the hidden page moves to the shown page's first control, or to the window.
     void ShowPage(int page, Profile& profile);
     int ShownPage() const;
     // The shown page's pictures that wait for the window's first paint.
@@ -54,6 +55,7 @@ public:
 
 private:
     void Place(PageDialog& page, Page at);
+    void KeepFocusOffHiddenPages(QWidget& shown);
     void LoadProfileInto(Page page, const Profile& profile);
 
     LaterPages laterPages_;

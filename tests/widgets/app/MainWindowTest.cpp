@@ -636,6 +636,27 @@ TEST_F(MainWindowTest, AutomaticSwitchingOpensOneDialogFromTheTrayAndTheProfileM
     EXPECT_EQ(main.SwitchingDialog()->Rules().rules.size(), 1u) << "loaded again";
 }
 
+TEST_F(MainWindowTest, KeysTypedAfterAPageSwitchNeverReachTheHiddenPage) {
+    realPages = true;
+    TestMainWindow& main = Open();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.ShowPage(CRavoDlg::SensorPage);
+    auto* definedValue = qobject_cast<QLineEdit*>(
+        FindControl(main.Pages().PageAt(CRavoDlg::SensorPage), CSensorDlg::kDefinedValueId));
+    ASSERT_NE(definedValue, nullptr);
+    ASSERT_EQ(definedValue->text(), "0");
+    definedValue->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(definedValue->hasFocus());
+
+    main.ShowPage(CRavoDlg::MousePage);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(focused->isVisible()) << "the focus is on the shown page or the window";
+    QTest::keyClicks(focused, "77");
+    EXPECT_EQ(definedValue->text(), "0") << "the hidden page's field took the keys";
+}
+
 TEST_F(MainWindowTest, CtrlMAndTheTrayMenuMinimiseAndTheTrayClickBringsTheWindowBack) {
     TestMainWindow& main = Open();
     main.activateWindow();
