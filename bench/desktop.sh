@@ -81,6 +81,32 @@ start_sway() {
     fi
 }
 
+# start_bus SOCKET: a D-Bus daemon of the caller's `session` at SOCKET, once it accepts clients.
+start_bus() {
+    "${as_user[@]}" "${session[@]}" dbus-daemon --session --nofork --address="unix:path=$1" \
+        </dev/null >/dev/null 2>&1 &
+    background+=($!)
+    for _ in $(seq 100); do
+        [ -S "$1" ] && return
+        sleep 0.1
+    done
+}
+
+# await_desktop NAME DESKTOP BUS_NAME SOCKET LOG: returns once the desktop of the caller's
+# `session` owns BUS_NAME on its bus (it takes it after its start-up) and its Wayland SOCKET is
+# there; otherwise tells NAME's failure with the desktop's LOG and ends.
+await_desktop() {
+    for _ in $(seq 150); do
+        "${as_user[@]}" "${session[@]}" gdbus call --session --dest org.freedesktop.DBus \
+            --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
+            "$3" 2>/dev/null | grep -q true && [ -S "$4" ] && return
+        sleep 0.1
+    done
+    echo "$1: $2 did not start:" >&2
+    cat "$5" >&2
+    exit 1
+}
+
 # start_gnome NAME: a headless GNOME Shell with a 1280x800 monitor, its own session bus and a
 # private bus as the system bus (the shell dies at start without one where systemd's seat folder
 # exists), hot corner and notification banners off. Its files live in `$work/gnome`, which
@@ -96,31 +122,15 @@ start_gnome() {
     local session=(env -i PATH=/usr/bin:/bin HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime"
         DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/session-bus"
         DBUS_SYSTEM_BUS_ADDRESS="unix:path=$folder/system-bus")
-    for bus in session-bus system-bus; do
-        "${as_user[@]}" "${session[@]}" dbus-daemon --session --nofork \
-            --address="unix:path=$folder/$bus" </dev/null >/dev/null 2>&1 &
-        background+=($!)
-    done
-    for _ in $(seq 100); do
-        [ -S "$folder/session-bus" ] && [ -S "$folder/system-bus" ] && break
-        sleep 0.1
-    done
+    start_bus "$folder/session-bus"
+    start_bus "$folder/system-bus"
     "${as_user[@]}" "${session[@]}" gsettings set org.gnome.desktop.interface enable-hot-corners false
     "${as_user[@]}" "${session[@]}" gsettings set org.gnome.desktop.notifications show-banners false
     "${as_user[@]}" "${session[@]}" gnome-shell --headless --wayland --virtual-monitor 1280x800 \
         --wayland-display wayland-gnome </dev/null >"$folder/log" 2>&1 &
     background+=($!)
     gnome_display=$folder/runtime/wayland-gnome
-    # The shell is ready once it owns its name on the bus, after its startup.
-    for _ in $(seq 150); do
-        "${as_user[@]}" "${session[@]}" gdbus call --session --dest org.freedesktop.DBus \
-            --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
-            org.gnome.Shell 2>/dev/null | grep -q true && [ -S "$gnome_display" ] && return
-        sleep 0.1
-    done
-    echo "$1: GNOME Shell did not start:" >&2
-    cat "$folder/log" >&2
-    exit 1
+    await_desktop "$1" "GNOME Shell" org.gnome.Shell "$gnome_display" "$folder/log"
 }
 
 # start_kwin NAME: a headless KWin (its virtual backend) with a 1280x800 output and its own session
@@ -137,25 +147,10 @@ start_kwin() {
     give_to_user "$folder"
     local session=(env -i PATH=/usr/bin:/bin HOME="$folder/home" XDG_RUNTIME_DIR="$folder/runtime"
         DBUS_SESSION_BUS_ADDRESS="unix:path=$folder/session-bus")
-    "${as_user[@]}" "${session[@]}" dbus-daemon --session --nofork \
-        --address="unix:path=$folder/session-bus" </dev/null >/dev/null 2>&1 &
-    background+=($!)
-    for _ in $(seq 100); do
-        [ -S "$folder/session-bus" ] && break
-        sleep 0.1
-    done
+    start_bus "$folder/session-bus"
     "${as_user[@]}" "${session[@]}" "$folder/kwin_wayland" --virtual --width 1280 --height 800 \
         --socket wayland-kwin </dev/null >"$folder/log" 2>&1 &
     background+=($!)
     kwin_display=$folder/runtime/wayland-kwin
-    # KWin is ready once it owns its name on the bus, after its workspace is up.
-    for _ in $(seq 150); do
-        "${as_user[@]}" "${session[@]}" gdbus call --session --dest org.freedesktop.DBus \
-            --object-path /org/freedesktop/DBus --method org.freedesktop.DBus.NameHasOwner \
-            org.kde.KWin 2>/dev/null | grep -q true && [ -S "$kwin_display" ] && return
-        sleep 0.1
-    done
-    echo "$1: KWin did not start:" >&2
-    cat "$folder/log" >&2
-    exit 1
+    await_desktop "$1" KWin org.kde.KWin "$kwin_display" "$folder/log"
 }

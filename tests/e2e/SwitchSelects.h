@@ -10,6 +10,13 @@
 
 namespace torvik::test {
 
+// The two applications the compositors' switching tests bring to the front, and their rules'
+// slots (profiles 4 and 2): a native window by its app id, an X11 window by its class.
+inline constexpr const char* kGame = "org.example.Game";
+inline constexpr const char* kEditor = "EditorX";
+inline constexpr int kGameSlot = 3;
+inline constexpr int kEditorSlot = 1;
+
 // From the front window's change to the select at the mouse.
 inline constexpr std::chrono::milliseconds kSwitchLatency{400};
 // A select and its answer: the mouse takes 1.5 s over it.

@@ -65,4 +65,10 @@ std::vector<std::string> QtWarnings(const std::string& errorFile) {
     return warnings;
 }
 
+std::chrono::steady_clock::time_point SteadyTimeOf(std::chrono::system_clock::time_point stamped) {
+    return std::chrono::steady_clock::now() -
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+               std::chrono::system_clock::now() - stamped);
+}
+
 } // namespace torvik::test

@@ -3,6 +3,7 @@
 // Waiting for what a program leaves behind (a trace line, a condition) and reading it back.
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,29 @@ int WaitForLine(const std::string& path, std::size_t from, std::vector<std::stri
                 std::chrono::milliseconds timeout);
 // The lines from index `from` on, for failure messages.
 std::string Tail(const std::string& path, std::size_t from);
+
+// Polls items() until one of them fits; that one, or nothing when the timeout passed first.
+template <typename Item>
+std::optional<Item> WaitForFirst(const std::function<std::vector<Item>()>& items,
+                                 const std::function<bool(const Item&)>& fits,
+                                 std::chrono::milliseconds timeout) {
+    std::optional<Item> found;
+    WaitUntil(
+        [&] {
+            for (const Item& item : items()) {
+                if (fits(item)) {
+                    found = item;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+// A moment another program stamped on the wall clock, on this process's steady clock.
+std::chrono::steady_clock::time_point SteadyTimeOf(std::chrono::system_clock::time_point stamped);
 
 // The lines of a program's standard error that are Qt's warnings ("QObject::connect: ...",
 // "qt.qpa...: ..."): a clean start prints none.

@@ -1,5 +1,6 @@
 #include "platform/activewindow/GnomeShellActiveWindowWatcher.h"
 
+#include "platform/activewindow/DBusAnswer.h"
 #include "platform/activewindow/DesktopEntries.h"
 #include "platform/activewindow/ProcessProgram.h"
 #include "platform/activewindow/SocketPeer.h"
@@ -21,17 +22,6 @@ QDBusMessage BusCall(const char* method, const QString& name) {
         QStringLiteral("org.freedesktop.DBus"), QLatin1String(method));
     call << name;
     return call;
-}
-
-// Runs then on the answer to call, without waiting for it.
-template <typename Then>
-void WhenAnswered(QDBusConnection& bus, const QDBusMessage& call, QObject* context, Then then) {
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [then](QDBusPendingCallWatcher* answered) {
-                         answered->deleteLater();
-                         then(QDBusMessage(answered->reply()));
-                     });
 }
 
 std::string Field(const QVariantMap& report, const char* key) {

@@ -1,11 +1,10 @@
 #include "platform/activewindow/KWinActiveWindowWatcher.h"
 
+#include "platform/activewindow/DBusAnswer.h"
 #include "platform/activewindow/DesktopEntries.h"
 #include "platform/activewindow/ProcessProgram.h"
 
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QFile>
 #include <QRegularExpression>
 #include <unistd.h>
@@ -23,17 +22,6 @@ QDBusMessage ScriptingCall(const char* method) {
     return QDBusMessage::createMethodCall(
         QLatin1String(kKWinService), QLatin1String(kScriptingPath),
         QLatin1String(kScriptingInterface), QLatin1String(method));
-}
-
-// Runs then on the answer to call, without waiting for it.
-template <typename Then>
-void WhenAnswered(QDBusConnection& bus, const QDBusMessage& call, QObject* context, Then then) {
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [then](QDBusPendingCallWatcher* answered) {
-                         answered->deleteLater();
-                         then(*answered);
-                     });
 }
 
 } // namespace
@@ -117,9 +105,9 @@ void KWinActiveWindowWatcher::LoadScript() {
     // turn and refuses the name until then: the load waits for the unload's answer.
     QDBusMessage unload = ScriptingCall("unloadScript");
     unload << QLatin1String(kPluginName);
-    WhenAnswered(bus_, unload, this, [this, scriptPath](QDBusPendingCallWatcher& answer) {
-        if (answer.isError()) {
-            emit Failed(answer.error().message());
+    WhenAnswered(bus_, unload, this, [this, scriptPath](const QDBusMessage& answer) {
+        if (answer.type() == QDBusMessage::ErrorMessage) {
+            emit Failed(answer.errorMessage());
             return;
         }
         SendScript(scriptPath);
@@ -129,14 +117,13 @@ void KWinActiveWindowWatcher::LoadScript() {
 void KWinActiveWindowWatcher::SendScript(const QString& scriptPath) {
     QDBusMessage load = ScriptingCall("loadScript");
     load << scriptPath << QLatin1String(kPluginName);
-    WhenAnswered(bus_, load, this, [this](QDBusPendingCallWatcher& answer) {
-        const QDBusPendingReply<int> reply = answer;
-        if (reply.isError()) {
-            emit Failed(reply.error().message());
+    WhenAnswered(bus_, load, this, [this](const QDBusMessage& answer) {
+        if (answer.type() == QDBusMessage::ErrorMessage) {
+            emit Failed(answer.errorMessage());
             return;
         }
         // KWin refuses a script only for its name, held by a script it did not let go of.
-        if (reply.value() < 0) {
+        if (answer.arguments().value(0).toInt() < 0) {
             emit Failed(QStringLiteral("KWin kept the script of an earlier start of this program "
                                        "(%1) and took no new one; it goes when KWin restarts, at "
                                        "the next login")
@@ -144,16 +131,16 @@ void KWinActiveWindowWatcher::SendScript(const QString& scriptPath) {
             return;
         }
         // Whoever answered for org.kde.KWin is KWin: only its calls are taken from now on.
-        kwinService_ = reply.reply().service();
+        kwinService_ = answer.service();
         StartScript();
     });
 }
 
 void KWinActiveWindowWatcher::StartScript() {
-    WhenAnswered(bus_, ScriptingCall("start"), this, [this](QDBusPendingCallWatcher& answer) {
-        if (answer.isError()) {
+    WhenAnswered(bus_, ScriptingCall("start"), this, [this](const QDBusMessage& answer) {
+        if (answer.type() == QDBusMessage::ErrorMessage) {
             kwinService_.clear();
-            emit Failed(answer.error().message());
+            emit Failed(answer.errorMessage());
         }
     });
 }

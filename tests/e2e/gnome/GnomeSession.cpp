@@ -189,19 +189,12 @@ std::vector<GnomeWindow> GnomeSession::Windows() const {
 
 std::optional<GnomeWindow> GnomeSession::WaitForWindow(const std::string& name,
                                                        std::chrono::milliseconds timeout) const {
-    std::optional<GnomeWindow> found;
-    WaitUntil(
-        [&] {
-            for (const GnomeWindow& window : Windows()) {
-                if (window.x11 ? window.title == name : window.wmClass == name) {
-                    found = window;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeout);
-    return found;
+    return WaitForFirst<GnomeWindow>([this] { return Windows(); },
+                                     [&](const GnomeWindow& window) {
+                                         return window.x11 ? window.title == name
+                                                           : window.wmClass == name;
+                                     },
+                                     timeout);
 }
 
 std::optional<std::chrono::steady_clock::time_point>
@@ -220,10 +213,7 @@ GnomeSession::Activate(const std::string& name) const {
     if (stamp <= 0) {
         return std::nullopt;
     }
-    const auto stamped = std::chrono::system_clock::time_point(std::chrono::microseconds(stamp));
-    return std::chrono::steady_clock::now() -
-           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-               std::chrono::system_clock::now() - stamped);
+    return SteadyTimeOf(std::chrono::system_clock::time_point(std::chrono::microseconds(stamp)));
 }
 
 std::string GnomeSession::LaunchToken(const std::string& path) const {

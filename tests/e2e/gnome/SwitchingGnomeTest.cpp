@@ -12,15 +12,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A native window's app id; an X11 window's class, instance and title.
-constexpr const char* kGame = "org.example.Game";
-constexpr const char* kEditor = "EditorX";
+// The X11 window's instance (its class is kEditor, its title too).
 constexpr const char* kEditorInstance = "editorx";
-// What a report from another program names.
+// What a report from another program names, and its rule's slot (profile 5).
 constexpr const char* kIntruder = "org.example.Intruder";
-// Their rules: profile 4, 2 and 5.
-constexpr int kGameSlot = 3;
-constexpr int kEditorSlot = 1;
 constexpr int kIntruderSlot = 4;
 constexpr auto kShowWait = 10s;
 // From the program's start to its watcher's first report, under load.

@@ -187,19 +187,12 @@ for (var i = 0; i < windows.length; ++i) {
 
 std::optional<KWinWindow> KWinSession::WaitForWindow(const std::string& name,
                                                      std::chrono::milliseconds timeout) const {
-    std::optional<KWinWindow> found;
-    WaitUntil(
-        [&] {
-            for (const KWinWindow& window : Windows()) {
-                if (window.caption == name || window.resourceClass == name) {
-                    found = window;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeout);
-    return found;
+    return WaitForFirst<KWinWindow>([this] { return Windows(); },
+                                    [&](const KWinWindow& window) {
+                                        return window.caption == name ||
+                                               window.resourceClass == name;
+                                    },
+                                    timeout);
 }
 
 std::optional<std::chrono::steady_clock::time_point>
@@ -217,11 +210,8 @@ for (var i = 0; i < windows.length; ++i) {
     if (reported.size() != 1) {
         return std::nullopt;
     }
-    const auto stamped = std::chrono::system_clock::time_point(
-        std::chrono::milliseconds(std::stoll(reported.front())));
-    return std::chrono::steady_clock::now() -
-           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-               std::chrono::system_clock::now() - stamped);
+    return SteadyTimeOf(std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(std::stoll(reported.front()))));
 }
 
 bool KWinSession::ScriptLoaded(const std::string& pluginName) const {

@@ -2,12 +2,12 @@
 // through Xwayland) loads its script into KWin, windows of a Wayland and of an X11 program are
 // activated the way a click activates them, and the simulator's trace shows the select of each
 // one's profile.
+#include "../NeedInstalled.h"
 #include "../SwitchSelects.h"
 #include "../TorvikFiles.h"
 #include "../Watching.h"
 #include "KWinForTorvik.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -19,13 +19,8 @@ using namespace std::chrono_literals;
 constexpr const char* kTitle = "TORVIK Software";
 // The name the program loads its script under.
 constexpr const char* kScriptName = "torvik-active-window";
-// A native window's app id; an X11 window's class, which KWin keeps in lower case.
-constexpr const char* kGame = "org.example.Game";
-constexpr const char* kEditor = "EditorX";
+// The X11 window's class as KWin keeps it, in lower case.
 constexpr const char* kEditorInKWin = "editorx";
-// Their rules: profile 4 and 2.
-constexpr int kGameSlot = 3;
-constexpr int kEditorSlot = 1;
 constexpr auto kShowWait = 10s;
 // From the program's start to its script's first report, under load.
 constexpr auto kScriptWait = 10s;
@@ -34,12 +29,10 @@ constexpr auto kScriptWait = 10s;
 class SwitchingKWin : public testing::TestWithParam<const char*>, protected TorvikFiles {
 protected:
     void SetUp() override {
-        if (!KWinSession::Available()) {
-            // scripts/test installs KWin: there a missing one is a failure, never a skip.
-            if (std::getenv("TORVIK_REQUIRE_KWIN") != nullptr) {
-                FAIL() << "kwin_wayland or qdbus is not installed";
-            }
-            GTEST_SKIP() << "kwin_wayland or qdbus is not installed";
+        ASSERT_NO_FATAL_FAILURE(NeedInstalled(KWinSession::Available(), "kwin_wayland or qdbus",
+                                              "TORVIK_REQUIRE_KWIN"));
+        if (IsSkipped()) {
+            return;
         }
         kwin = KWinForTorvik(*this);
         ASSERT_TRUE(kwin->Running()) << "KWin did not start:\n" << kwin->Log();

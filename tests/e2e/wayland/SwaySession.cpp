@@ -124,19 +124,12 @@ std::vector<SwayWindow> SwaySession::Windows() const {
 
 std::optional<SwayWindow> SwaySession::WaitForWindow(const std::string& name,
                                                      std::chrono::milliseconds timeout) const {
-    std::optional<SwayWindow> found;
-    WaitUntil(
-        [&] {
-            for (const SwayWindow& window : Windows()) {
-                if (window.appId == name || (window.appId.empty() && window.title == name)) {
-                    found = window;
-                    return true;
-                }
-            }
-            return false;
-        },
-        timeout);
-    return found;
+    return WaitForFirst<SwayWindow>([this] { return Windows(); },
+                                    [&](const SwayWindow& window) {
+                                        return window.appId == name ||
+                                               (window.appId.empty() && window.title == name);
+                                    },
+                                    timeout);
 }
 
 std::string SwaySession::Screenshot() const {

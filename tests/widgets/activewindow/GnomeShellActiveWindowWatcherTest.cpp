@@ -3,6 +3,7 @@
 #include "platform/activewindow/GnomeShellActiveWindowWatcher.h"
 
 #include "FakeGnomeShell.h"
+#include "OpenAppIds.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
@@ -127,11 +128,7 @@ TEST_F(GnomeShellWatcherTest, OpenApplicationsFollowWindowsThatComeAndGo) {
                               {{"pid", static_cast<int>(::getpid())}})));
     StartWatcher();
     const auto appIds = [this] {
-        std::vector<std::string> ids;
-        for (const OpenApplication& application : watcher->OpenApplications()) {
-            ids.push_back(application.identity.appId);
-        }
-        return ids;
+        return test::OpenAppIds(*watcher);
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return appIds().size() == 1; }, kWaitMs));
     EXPECT_EQ(appIds(), std::vector<std::string>{"org.gnome.TextEditor"}); // not the program

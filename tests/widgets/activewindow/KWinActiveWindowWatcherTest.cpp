@@ -4,6 +4,7 @@
 #include "platform/activewindow/KWinActiveWindowWatcher.h"
 
 #include "FakeKWin.h"
+#include "OpenAppIds.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusMessage>
@@ -112,11 +113,7 @@ TEST_P(KWinWatcherTest, OpenApplicationsFollowWindowsThatComeAndGo) {
     });
     StartWatcher();
     const auto appIds = [this] {
-        std::vector<std::string> ids;
-        for (const OpenApplication& application : watcher->OpenApplications()) {
-            ids.push_back(application.identity.appId);
-        }
-        return ids;
+        return test::OpenAppIds(*watcher);
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return appIds().size() == 1; }, kWaitMs));
     EXPECT_EQ(appIds(), std::vector<std::string>{"org.kde.kate"}); // not the program itself
