@@ -1,5 +1,7 @@
 #include "platform/activewindow/GnomeShellExtension.h"
 
+#include "macros/FolderSwap.h"
+#include "profiles/DataFile.h"
 #include "profiles/Folders.h"
 
 #include <QDBusMessage>
@@ -15,6 +17,8 @@ namespace torvik {
 namespace {
 
 constexpr int kAnswerWaitMs = 5000;
+// The extension's files are a few kilobytes of script.
+constexpr std::size_t kMaxExtensionFileBytes = 1 << 20;
 constexpr const char* kShellService = "org.gnome.Shell";
 constexpr const char* kShellPath = "/org/gnome/Shell";
 constexpr const char* kExtensionsInterface = "org.gnome.Shell.Extensions";
@@ -68,18 +72,36 @@ QString FormFor(const QString& shellVersion) {
                                                                       : QStringLiteral("scripts");
 }
 
-bool CopyFolder(const QString& from, const QString& to, QString* failure) {
-    if (!QDir().mkpath(to)) {
-        *failure = QStringLiteral("%1 could not be made").arg(to);
+// Fills a staging folder beside the user's copy and switches the two over, so a failed or
+// interrupted copy (a full disk, a crash) leaves the earlier copy whole, never a mix of two forms.
+bool InstallFolder(const QString& from, const QString& to, QString* failure) {
+    const std::string target = to.toStdString();
+    RecoverInterruptedSwap(target);
+    const QString staging = QString::fromStdString(StagingFolderFor(target));
+    QDir(staging).removeRecursively(); // left by an interrupted setup
+    if (!QDir().mkpath(staging)) {
+        *failure = QStringLiteral("%1 could not be made").arg(staging);
         return false;
     }
     for (const QFileInfo& file : QDir(from).entryInfoList(QDir::Files)) {
-        const QString target = to + QLatin1Char('/') + file.fileName();
-        QFile::remove(target);
-        if (!QFile::copy(file.filePath(), target)) {
-            *failure = QStringLiteral("%1 could not be written").arg(target);
+        std::vector<std::uint8_t> bytes;
+        FileResult result =
+            ReadDataFile(file.filePath().toStdString(), kMaxExtensionFileBytes, bytes);
+        const QString written = staging + QLatin1Char('/') + file.fileName();
+        if (result) {
+            result = WriteDataFile(written.toStdString(), bytes);
+        }
+        if (!result) {
+            *failure = QStringLiteral("%1 could not be copied: %2")
+                           .arg(file.filePath(), QString::fromStdString(result.reason));
+            QDir(staging).removeRecursively();
             return false;
         }
+    }
+    if (!SwapInFolder(staging.toStdString(), target)) {
+        *failure = QStringLiteral("%1 could not be replaced").arg(to);
+        QDir(staging).removeRecursively();
+        return false;
     }
     return true;
 }
@@ -194,7 +216,7 @@ GnomeExtensionSetup SetUpGnomeExtension(QDBusConnection bus, const QString& sour
             setup.message = QStringLiteral("The extension's files are missing from %1").arg(form);
             return setup;
         }
-        if (!CopyFolder(form, UserExtensionFolder(), &failure)) {
+        if (!InstallFolder(form, UserExtensionFolder(), &failure)) {
             setup.message = QStringLiteral("The extension could not be installed: ") + failure;
             return setup;
         }

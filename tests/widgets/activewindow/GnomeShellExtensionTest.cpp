@@ -4,11 +4,14 @@
 
 #include "FakeShellExtensions.h"
 #include "PrivateSessionBus.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 
 namespace torvik {
@@ -138,6 +141,59 @@ TEST_F(GnomeExtensionTest, SetUpCopiesTheShellsFormForTheNextLoginAndTurnsItOn) 
         ASSERT_TRUE(form.open(QIODevice::ReadOnly));
         EXPECT_EQ(copied.readAll(), form.readAll());
         EXPECT_EQ(Enabled(), QByteArray("['") + kGnomeExtensionUuid + "']");
+    }
+}
+
+// A user copy of the old form under a newer shell is replaced whole; a copy that fails halfway
+// (a full disk) leaves the old copy as it was rather than a mix of the two forms.
+TEST_F(GnomeExtensionTest, SetUpReplacesABrokenCopyWholeOrNotAtAll) {
+    const QString home = Installed("home");
+    const QString modules =
+        QStringLiteral(TORVIK_GNOME_EXTENSION_DIR) + "/modules/" + kGnomeExtensionUuid;
+    const auto contents = [](const QString& folder) {
+        std::map<std::string, std::string> files;
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+            QFile read(file.filePath());
+            EXPECT_TRUE(read.open(QIODevice::ReadOnly));
+            files[file.fileName().toStdString()] = read.readAll().toStdString();
+        }
+        return files;
+    };
+    for (const bool diskFull : {true, false}) {
+        SCOPED_TRACE(diskFull ? "disk full" : "room enough");
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        const QString scripts =
+            QStringLiteral(TORVIK_GNOME_EXTENSION_DIR) + "/scripts/" + kGnomeExtensionUuid;
+        for (const QString& name : QDir(scripts).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(scripts + "/" + name, home + "/" + name));
+        }
+        QFile stray(home + "/left-from-an-old-version.js");
+        ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+        stray.close();
+        const auto before = contents(home);
+        FakeShellExtensions shell(bus.Connect("46"), QStringLiteral("46.2"), kOutOfDate);
+        ASSERT_TRUE(shell.Registered());
+        GnomeExtensionSetup setup;
+        {
+            // Room for the small files, not for the largest.
+            std::optional<test::FileSizeLimit> limit;
+            if (diskFull) {
+                limit.emplace(1024);
+            }
+            setup = SetUpGnomeExtension(bus.Connect("program"),
+                                        QStringLiteral(TORVIK_GNOME_EXTENSION_DIR));
+        }
+        EXPECT_EQ(contents(home), diskFull ? before : contents(modules));
+        EXPECT_EQ(setup.done, !diskFull) << setup.message.toStdString();
+        if (diskFull) {
+            EXPECT_TRUE(setup.message.startsWith("The extension could not be installed: "))
+                << setup.message.toStdString();
+        }
+        const QStringList beside =
+            QDir(Path("home") + "/gnome-shell/extensions")
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        EXPECT_EQ(beside, QStringList{kGnomeExtensionUuid});
     }
 }
 
