@@ -94,6 +94,7 @@ CheckResult CheckSimulator(const torvik::DeviceSelection& selection, FoundMouse&
                     "', or plug it in with 'torvik-sim ctl " + found.path + " plug'"};
     }
     found.found = true;
+    found.identified = true;
     found.usable = true;
     return {"mouse", CheckStatus::Ok, "torvik-sim at " + found.path + ", plugged in", ""};
 }
@@ -102,6 +103,7 @@ CheckResult FoundAt(const torvik::HidrawCandidate& mouse, FoundMouse& found) {
     found.found = true;
     found.path = mouse.node;
     found.lockPath = mouse.node;
+    found.identified = true;
     std::string reason;
     found.usable = torvik::MouseFeatureLengths(mouse.descriptor, reason).has_value();
     if (!found.usable) {
@@ -347,6 +349,9 @@ CheckResult CheckFirmware(const torvik::DeviceSelection& selection, const FoundM
                           bool analysisElsewhere) {
     if (!found.found) {
         return NotChecked("firmware", "no mouse was found");
+    }
+    if (!found.identified) {
+        return NotChecked("firmware", "this user may not open the mouse");
     }
     if (!found.usable) {
         return NotChecked("firmware", "this program cannot talk with the mouse");

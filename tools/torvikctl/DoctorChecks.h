@@ -29,9 +29,10 @@ struct CheckResult {
 struct FoundMouse {
     bool found = false;
     bool simulator = false;
-    std::string path;     // the hidraw node or the simulator's socket
-    std::string lockPath; // the file the machine-wide claims are taken on
-    bool usable = false;  // declares reports this program can talk with
+    std::string path;        // the hidraw node or the simulator's socket
+    std::string lockPath;    // the file the machine-wide claims are taken on
+    bool identified = false; // its IDs and descriptor were read: not so when it cannot be opened
+    bool usable = false;     // identified, and declares reports this program can talk with
 };
 
 // The udev rule that lets the user at the desktop open the mouse.
