@@ -1,6 +1,7 @@
 // torvikctl doctor as a user runs it: on the hidraw node a virtual mouse serves (hidraw-node), with
 // data folders and a session bus of the test's own, each case spoiling one thing.
 
+#include "DoctorReport.h"
 #include "MountOrSkip.h"
 #include "Process.h"
 #include "TestFiles.h"
@@ -12,9 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -30,30 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
-
-struct Check {
-    std::string status;
-    std::string detail;
-    std::string hint;
-};
-
-// The checks of doctor --json by name, in the order printed; fails the test when the output is
-// not the documented object.
-std::vector<std::pair<std::string, Check>> ParseReport(const std::string& json) {
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json));
-    EXPECT_TRUE(document.isObject()) << json;
-    EXPECT_EQ(document.object().value("format").toInt(), 1);
-    std::vector<std::pair<std::string, Check>> checks;
-    for (const QJsonValue& value : document.object().value("checks").toArray()) {
-        const QJsonObject check = value.toObject();
-        EXPECT_EQ(check.keys(), (QStringList{"detail", "hint", "name", "status"}));
-        checks.emplace_back(check.value("name").toString().toStdString(),
-                            Check{check.value("status").toString().toStdString(),
-                                  check.value("detail").toString().toStdString(),
-                                  check.value("hint").toString().toStdString()});
-    }
-    return checks;
-}
 
 class TorvikctlDoctor : public testing::Test {
 protected:
@@ -315,9 +289,9 @@ TEST_F(TorvikctlDoctor, EachFaultIsToldByItsCheck) {
         const test::ProcessResult result =
             Doctor(c.device.empty() ? "hidraw:" + nodePath_ : c.device);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
-        std::map<std::string, Check> checks;
+        std::map<std::string, test::DoctorCheck> checks;
         std::vector<std::string> names;
-        for (auto& [name, check] : ParseReport(result.out)) {
+        for (auto& [name, check] : test::ParseDoctorReport(result.out)) {
             names.push_back(name);
             checks[name] = check;
         }
@@ -327,7 +301,7 @@ TEST_F(TorvikctlDoctor, EachFaultIsToldByItsCheck) {
                                             "front-window", "tray", "program"}));
         for (const Expected& expected : c.expected) {
             SCOPED_TRACE(expected.check);
-            const Check& check = checks[expected.check];
+            const test::DoctorCheck& check = checks[expected.check];
             EXPECT_EQ(check.status, expected.status) << check.detail;
             EXPECT_THAT(check.detail, HasSubstr(expected.detail));
             EXPECT_THAT(check.hint, HasSubstr(expected.hint));
