@@ -130,7 +130,11 @@ TEST_F(TorvikctlDoctor, EachFaultIsToldByItsCheck) {
         std::string device;          // empty: the node
         int exitCode;
         std::vector<Expected> expected;
+        std::vector<std::pair<std::string, std::string>> environment = {}; // for this case only
     };
+    const std::vector<QString> withKWin = {"org.kde.StatusNotifierWatcher",
+                                           "io.github.torvik.Config", "org.kde.KWin"};
+    const std::string noCompositor = folder_ / "no-wayland";
     const std::string damagedProfile = profiles_ + "/Default2.profile";
     const std::string cutMacro = macros_ + "/Cut.macro";
     const Case cases[] = {
@@ -262,6 +266,45 @@ TEST_F(TorvikctlDoctor, EachFaultIsToldByItsCheck) {
            "e2e_tests (pid " + std::to_string(::getpid()) + ") is measuring the surface",
            "wait for the analysis to end"},
           {"firmware", "warning", "not checked: another program's surface analysis", ""}}},
+        {"KDE Plasma on Wayland",
+         {},
+         withKWin,
+         nullptr,
+         "",
+         0,
+         {{"front-window", "ok", "a KWin script the program loads (KWin is on the session bus)",
+           ""}},
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"WAYLAND_DISPLAY", noCompositor}}},
+        {"KDE Plasma without KWin",
+         {},
+         kTrayAndProgram,
+         nullptr,
+         "",
+         0,
+         {{"front-window", "warning", "KWin is not on the session bus", ""}},
+         {{"XDG_CURRENT_DESKTOP", "KDE"}, {"WAYLAND_DISPLAY", noCompositor}}},
+        {"GNOME without its shell",
+         {},
+         kTrayAndProgram,
+         nullptr,
+         "",
+         0,
+         {{"front-window", "warning",
+           "GNOME Shell, through the program's extension torvik-focus@torvik.github.io: GNOME "
+           "Shell is not running",
+           ""}},
+         {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"WAYLAND_DISPLAY", noCompositor}}},
+        {"a Wayland compositor out of reach",
+         {},
+         kTrayAndProgram,
+         nullptr,
+         "",
+         0,
+         {{"front-window", "warning", "The desktop could not be asked which window is in front",
+           ""},
+          {"pointer-settings", "warning", "TORVIK_POINTER_SETTINGS=mouse names no backend",
+           "unset it"}},
+         {{"WAYLAND_DISPLAY", noCompositor}, {"TORVIK_POINTER_SETTINGS", "mouse"}}},
         {"no tray and the program not running",
          {},
          {},
@@ -281,6 +324,10 @@ TEST_F(TorvikctlDoctor, EachFaultIsToldByItsCheck) {
         fs::remove_all(folder_ / "data");
         fs::remove_all(folder_ / "config");
         WriteHealthyFiles();
+        std::vector<std::unique_ptr<test::ScopedEnv>> environment;
+        for (const auto& [name, value] : c.environment) {
+            environment.push_back(std::make_unique<test::ScopedEnv>(name.c_str(), value.c_str()));
+        }
         ASSERT_TRUE(StartNode(c.nodeOptions)) << "hidraw-node did not mount " << nodePath_;
         Own(c.busNames);
         if (c.spoil) {
