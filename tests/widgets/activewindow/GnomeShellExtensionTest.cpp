@@ -2,12 +2,15 @@
 // the user's and the system's data folders and the gsettings tool in a temporary folder.
 #include "platform/activewindow/GnomeShellExtension.h"
 
+#include "DoctorChecks.h"
 #include "FakeShellExtensions.h"
 #include "PrivateSessionBus.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -155,6 +158,45 @@ TEST_F(GnomeExtensionTest, SetUpTurnsOnTheSystemsExtensionAtOnceWithoutACopy) {
     EXPECT_TRUE(shell.Calls().contains("EnableExtension"));
     EXPECT_FALSE(QDir(Installed("home")).exists());
     EXPECT_EQ(Enabled(), QByteArray("['other@example.org', '") + kGnomeExtensionUuid + "']");
+}
+
+TEST_F(GnomeExtensionTest, DoctorTellsTheStateAndWhatToDo) {
+    const test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
+    const test::ScopedEnv compositor("WAYLAND_DISPLAY", Path("wayland-0").toUtf8().constData());
+    struct Case {
+        const char* what;
+        bool installed;
+        std::optional<int> shellState;
+        const char* platform;
+        torvikctl::CheckStatus status;
+        std::string detail;
+        std::string hint;
+    };
+    const Case cases[] = {
+        {"nowhere", false, std::nullopt, "wayland", torvikctl::CheckStatus::Warning,
+         "not installed", "torvikctl switching gnome-extension install"},
+        {"copied in after the shell started", true, std::nullopt, "wayland",
+         torvikctl::CheckStatus::Warning, "", "log out and in again"},
+        {"known and off, through Xwayland", true, kDisabled, "xcb", torvikctl::CheckStatus::Warning,
+         "meanwhile only X11 programs' windows are followed", "\"Set up GNOME\""},
+        {"known and on", true, kEnabled, "wayland", torvikctl::CheckStatus::Ok, ": working", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Installed("system")).removeRecursively();
+        if (c.installed) {
+            InstallSystemWide(QStringLiteral("scripts"));
+        }
+        FakeShellExtensions shell(bus.Connect(c.what), QStringLiteral("43.9"), c.shellState);
+        ASSERT_TRUE(shell.Registered());
+        const torvikctl::CheckResult result =
+            torvikctl::CheckFrontWindow(QLatin1String(c.platform), bus.Connect("doctor"));
+        EXPECT_EQ(result.status, c.status) << result.detail;
+        EXPECT_THAT(result.detail, testing::StartsWith("GNOME Shell, through the program's "
+                                                       "extension torvik-focus@torvik.github.io"));
+        EXPECT_THAT(result.detail, testing::HasSubstr(c.detail));
+        EXPECT_THAT(result.hint, testing::HasSubstr(c.hint));
+    }
 }
 
 } // namespace
