@@ -7,6 +7,7 @@
 #include "platform/activewindow/ProcessProgram.h"
 #include "platform/activewindow/SocketPeer.h"
 #include "platform/activewindow/WlrootsActiveWindowWatcher.h"
+#include "platform/activewindow/X11Connection.h"
 #include "platform/services/PointerSettingsBackend.h"
 
 #include <QDBusMessage>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace torvikctl {
 
@@ -59,17 +59,12 @@ xcb_atom_t Atom(xcb_connection_t* x, const std::string& name) {
 X11Desktop LookAtX11() {
     X11Desktop desktop;
     int screenNumber = 0;
-    xcb_connection_t* x = xcb_connect(nullptr, &screenNumber);
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
-    for (int skipped = 0; skipped < screenNumber && screens.rem > 0; ++skipped) {
-        xcb_screen_next(&screens);
-    }
-    if (xcb_connection_has_error(x) || screens.rem == 0) {
-        xcb_disconnect(x);
+    xcb_window_t root = XCB_NONE;
+    xcb_connection_t* x = torvik::ConnectToX11(nullptr, root, &screenNumber);
+    if (x == nullptr) {
         return desktop;
     }
     desktop.reached = true;
-    const xcb_window_t root = screens.data->root;
     const xcb_atom_t supported = Atom(x, "_NET_SUPPORTED");
     const xcb_atom_t activeWindow = Atom(x, "_NET_ACTIVE_WINDOW");
     xcb_get_property_reply_t* property = xcb_get_property_reply(

@@ -71,6 +71,13 @@ protected:
             ASSERT_TRUE(QFile::copy(source + "/" + name, target + "/" + name));
         }
     }
+    // The "scripts" form installed system-wide, or nowhere.
+    void InstallSystemWideOrNot(bool installed) const {
+        QDir(Installed("system")).removeRecursively();
+        if (installed) {
+            InstallSystemWide(QStringLiteral("scripts"));
+        }
+    }
     QByteArray Enabled() const {
         QFile store(Path("bin/enabled-extensions"));
         return store.open(QIODevice::ReadOnly) ? store.readAll().trimmed() : QByteArray();
@@ -98,10 +105,7 @@ TEST_F(GnomeExtensionTest, TheStateAsTheShellAndTheFoldersTellIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(Installed("system")).removeRecursively();
-        if (c.installed) {
-            InstallSystemWide(QStringLiteral("scripts"));
-        }
+        InstallSystemWideOrNot(c.installed);
         FakeShellExtensions shell(bus.Connect(c.what), QStringLiteral("43.9"), c.shellState);
         ASSERT_TRUE(shell.Registered());
         const GnomeExtensionStatus status = GnomeExtensionStatusOf(bus.Connect("program"));
@@ -183,10 +187,7 @@ TEST_F(GnomeExtensionTest, DoctorTellsTheStateAndWhatToDo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(Installed("system")).removeRecursively();
-        if (c.installed) {
-            InstallSystemWide(QStringLiteral("scripts"));
-        }
+        InstallSystemWideOrNot(c.installed);
         FakeShellExtensions shell(bus.Connect(c.what), QStringLiteral("43.9"), c.shellState);
         ASSERT_TRUE(shell.Registered());
         const torvikctl::CheckResult result =
