@@ -290,9 +290,6 @@ CheckResult CheckOtherPrograms(const FoundMouse& found, bool& analysisElsewhere)
     }
     const int fd = ::open(found.lockPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (found.simulator && errno == ENOENT) {
-            return {"other-programs", CheckStatus::Ok, "no program has used the simulator yet", ""};
-        }
         return NotChecked("other-programs",
                           found.lockPath + " cannot be opened (" + std::strerror(errno) + ")");
     }

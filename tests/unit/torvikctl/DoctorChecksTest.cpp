@@ -145,12 +145,6 @@ TEST(DoctorOtherPrograms, AnExchangeThatDoesNotEndNamesItsHolder) {
     EXPECT_FALSE(analysisElsewhere);
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
-
-    mouse.simulator = true;
-    mouse.lockPath = folder / "never-used.lock";
-    const CheckResult unused = CheckOtherPrograms(mouse, analysisElsewhere);
-    EXPECT_EQ(unused.status, CheckStatus::Ok);
-    EXPECT_EQ(unused.detail, "no program has used the simulator yet");
 }
 
 TEST(DoctorReport, TextAndJsonCarryEveryField) {
