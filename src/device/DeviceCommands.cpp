@@ -159,6 +159,13 @@ std::string FirmwareVersionText(std::uint16_t version) {
            char('0' + hundredths % 10);
 }
 
+std::string ExchangeFailureText(const DeviceLink& link, const std::string& what) {
+    const TransportError error = link.LastError();
+    return "communication with the mouse failed while " + what +
+           (error == TransportError::None ? std::string()
+                                          : std::string(" (") + TransportErrorName(error) + ")");
+}
+
 int SurfaceQualityLevel(std::uint8_t quality) {
     // The highest quality number of each level 0..9; anything above the last is level 10.
     constexpr std::array<std::uint8_t, 10> kLevelTops = {1, 10, 15, 20, 25, 30, 35, 40, 45, 50};

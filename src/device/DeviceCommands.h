@@ -54,6 +54,9 @@ std::uint8_t WriteProfileImage(DeviceLink& link, const Profile& profile, std::ui
 bool IsFirmwareOutOfDate(std::uint16_t version);
 // The version as shown to the user, with a point whatever the locale: 393 -> "3.93".
 std::string FirmwareVersionText(std::uint16_t version);
+// "communication with the mouse failed while WHAT (ERROR)" for an exchange that was not Done, the
+// error named as TransportErrorName names it (left out when there is none).
+std::string ExchangeFailureText(const DeviceLink& link, const std::string& what);
 // The level 0..10 of the quality gauge for a raw surface-analysis number.
 int SurfaceQualityLevel(std::uint8_t quality);
 

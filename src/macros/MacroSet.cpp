@@ -116,6 +116,33 @@ bool MacroSet::IsHoldMacro() const {
         [](const CEventItem& event) { return event.state == std::uint8_t(EventState::Release); });
 }
 
+std::vector<std::string> ReadMacroFolder(const std::string& folder, MacroOwner* owner,
+                                         std::vector<std::unique_ptr<CMacro>>& macros) {
+    std::vector<std::string> refused;
+    const std::string listPath = folder + "/" + kMacroListFileName;
+    DataStream list;
+    if (const FileResult read = ReadWholeFile(listPath, MaxMacroListBytes(folder), list); !read) {
+        if (read.status != FileResult::Status::Missing)
+            refused.push_back(read.Describe(listPath));
+        return refused;
+    }
+    for (const auto& path : ParseMacroList(list)) {
+        // A ghost macro for an entry without a file would be saved back as an empty macro under
+        // its id; skipping it lets bindings to it fall back to their defaults.
+        DataStream file;
+        const FileResult read = ReadWholeFile(path, kMaxMacroFileBytes, file);
+        auto macro = std::make_unique<CMacro>();
+        macro->owner = owner;
+        if (read && ReadMacroFile(file, *macro))
+            macros.push_back(std::move(macro));
+        else if (read)
+            refused.push_back(path + ": damaged: it ends before its events");
+        else if (read.status != FileResult::Status::Missing)
+            refused.push_back(read.Describe(path));
+    }
+    return refused;
+}
+
 MacroLoadReport MacroSet::LoadMacros() {
     macros_.clear();
     currentMacro_ = nullptr;
@@ -124,28 +151,7 @@ MacroLoadReport MacroSet::LoadMacros() {
         return report;
     const std::string folder = WithoutTrailingSlashes(macroFolder_);
     RecoverInterruptedSwap(folder);
-
-    const std::string listPath = folder + "/" + kMacroListFileName;
-    DataStream list;
-    if (const FileResult read = ReadWholeFile(listPath, MaxMacroListBytes(folder), list); !read) {
-        if (read.status != FileResult::Status::Missing)
-            report.refused.push_back(read.Describe(listPath));
-    } else {
-        for (const auto& path : ParseMacroList(list)) {
-            // A ghost macro for an entry without a file would be saved back as an empty macro
-            // under its id; skipping it lets bindings to it fall back to their defaults.
-            DataStream file;
-            const FileResult read = ReadWholeFile(path, kMaxMacroFileBytes, file);
-            auto macro = std::make_unique<CMacro>();
-            macro->owner = owner_;
-            if (read && ReadMacroFile(file, *macro))
-                macros_.push_back(std::move(macro));
-            else if (read)
-                report.refused.push_back(path + ": damaged: it ends before its events");
-            else if (read.status != FileResult::Status::Missing)
-                report.refused.push_back(read.Describe(path));
-        }
-    }
+    report.refused = ReadMacroFolder(folder, owner_, macros_);
     if (!report.refused.empty())
         report.keptAs = KeepAside(folder);
     return report;

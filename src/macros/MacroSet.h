@@ -19,6 +19,13 @@ struct MacroLoadReport {
     std::string keptAs; // empty when nothing was refused or the folder could not be moved
 };
 
+// Reads the macros named by folder's list file (a path without a trailing slash) into macros, in
+// list order, changing no file. Entries whose file is missing are skipped. Returns each refused
+// file as "PATH: REASON": a list or entry that is not a regular file, is larger than its format
+// allows, cannot be read or ends before its event count.
+std::vector<std::string> ReadMacroFolder(const std::string& folder, MacroOwner* owner,
+                                         std::vector<std::unique_ptr<CMacro>>& macros);
+
 // The user's macros as the editor control holds them: the set in list order (load order, then
 // creation order), the macro shown, and the folder the set is saved in.
 //
@@ -52,10 +59,8 @@ public:
     // True when the current macro has events and none of them is a Release.
     bool IsHoldMacro() const;
 
-    // Replaces the set with the macros named by the folder's list file. Entries whose file is
-    // missing are skipped. A list or entry that is not a regular file, is larger than its format
-    // allows, cannot be read or ends before its event count is refused and reported; the folder
-    // is then moved aside, so the user's files outlive the next save.
+    // Replaces the set with the macros of the folder (ReadMacroFolder). When a file was refused,
+    // the folder is moved aside, so the user's files outlive the next save.
     MacroLoadReport LoadMacros();
 
     // Writes every macro and the list file. The files go to a fresh staging folder beside the

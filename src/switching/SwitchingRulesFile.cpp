@@ -207,7 +207,7 @@ std::string FormatSwitchingRules(const SwitchingRules& rules) {
     return text;
 }
 
-SwitchingRulesLoad LoadSwitchingRules(const std::string& path) {
+SwitchingRulesLoad ReadSwitchingRules(const std::string& path) {
     SwitchingRulesLoad load;
     std::vector<std::uint8_t> bytes;
     const FileResult read = ReadDataFile(path, kMaxSwitchingFileBytes, bytes);
@@ -228,11 +228,7 @@ SwitchingRulesLoad LoadSwitchingRules(const std::string& path) {
     }
     if (!parse.error.empty()) {
         load.state = SwitchingFileState::Damaged;
-        const std::string aside = KeepAside(path);
-        load.message = Describe(path, parse) + ". No rules are in use; " +
-                       (aside.empty() ? "the file could not be moved aside, so the next save "
-                                        "replaces it"
-                                      : "the file was kept as " + aside);
+        load.message = Describe(path, parse);
         return load;
     }
     load.rules = std::move(parse.rules);
@@ -242,6 +238,18 @@ SwitchingRulesLoad LoadSwitchingRules(const std::string& path) {
         load.message = path + " was written by a newer version of this program (file version " +
                        std::to_string(load.rules.fileVersion) +
                        "); what this version does not understand is kept as it is";
+    }
+    return load;
+}
+
+SwitchingRulesLoad LoadSwitchingRules(const std::string& path) {
+    SwitchingRulesLoad load = ReadSwitchingRules(path);
+    if (load.state == SwitchingFileState::Damaged) {
+        const std::string aside = KeepAside(path);
+        load.message += ". No rules are in use; " +
+                        (aside.empty() ? std::string("the file could not be moved aside, so the "
+                                                     "next save replaces it")
+                                       : "the file was kept as " + aside);
     }
     return load;
 }

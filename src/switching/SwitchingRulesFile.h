@@ -58,6 +58,9 @@ struct SwitchingRulesLoad {
 // Loads the rules of path. A damaged file is renamed to path + ".damaged" (".damaged.2" and so
 // on when that exists, never replacing a file), so the next save does not overwrite it.
 SwitchingRulesLoad LoadSwitchingRules(const std::string& path);
+// Reads the rules of path as LoadSwitchingRules does, changing no file: a damaged file stays where
+// it is, and the message names only the fault (the file and the line).
+SwitchingRulesLoad ReadSwitchingRules(const std::string& path);
 
 // Writes the rules to path, creating missing folders. The file is replaced only once the new one
 // is completely on disk. Not Done, with the reason, when any step fails; the old file is then

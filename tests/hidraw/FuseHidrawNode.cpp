@@ -245,8 +245,8 @@ struct FuseHidrawNode::Operations {
             fuse_reply_err(request, EISDIR);
             return;
         }
-        if (Node(request).Unplugged()) {
-            fuse_reply_err(request, ENODEV);
+        if (const int failure = Node(request).OpenFailure(); failure != 0) {
+            fuse_reply_err(request, failure);
             return;
         }
         file->direct_io = 1;
@@ -443,6 +443,16 @@ void FuseHidrawNode::UnplugAfter(int transfers) {
 bool FuseHidrawNode::Unplugged() const {
     std::lock_guard lock(mutex_);
     return unplugged_;
+}
+
+void FuseHidrawNode::RefuseOpen(int errnoValue) {
+    std::lock_guard lock(mutex_);
+    openRefusal_ = errnoValue;
+}
+
+int FuseHidrawNode::OpenFailure() const {
+    std::lock_guard lock(mutex_);
+    return unplugged_ ? ENODEV : openRefusal_;
 }
 
 int FuseHidrawNode::FeatureTransfers() const {

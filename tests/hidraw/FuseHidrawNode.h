@@ -85,6 +85,11 @@ public:
     // unplugs at once.
     void UnplugAfter(int transfers);
     bool Unplugged() const;
+    // From now on every open fails with errnoValue (EACCES: a node this user may not open, as
+    // one without the udev rule); files open already keep working. 0 opens again.
+    void RefuseOpen(int errnoValue);
+    // The errno an open fails with now (ENODEV once unplugged); 0 when it succeeds.
+    int OpenFailure() const;
 
     // Feature transfers that arrived, answered or still in progress.
     int FeatureTransfers() const;
@@ -132,6 +137,7 @@ private:
     std::chrono::milliseconds lateDelay_{0};
     int lateCount_ = 0;
     bool unplugged_ = false;
+    int openRefusal_ = 0;           // errno, 0: none
     int transfersBeforeUnplug_ = 0; // 0: no unplug planned
     int arrived_ = 0;
     std::vector<FeatureTransfer> transfers_;

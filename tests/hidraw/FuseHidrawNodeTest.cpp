@@ -385,6 +385,23 @@ TEST_F(FuseHidrawNodeTest, UnplugFailsEveryIoctlAndOpen) {
     EXPECT_EQ(reachedMouse, 0);
 }
 
+TEST_F(FuseHidrawNodeTest, RefusedOpenFailsNewOpensOnly) {
+    node.RefuseOpen(EACCES);
+    EXPECT_EQ(::open(node.NodePath().c_str(), O_RDWR | O_CLOEXEC), -1);
+    EXPECT_EQ(errno, EACCES);
+    EXPECT_EQ(node.OpenFailure(), EACCES);
+    CommandBuffer request = Command(CommandCode::DeviceInfo);
+    EXPECT_EQ(Set(request), Answered(64)) << "a file open already keeps working";
+
+    node.RefuseOpen(0);
+    const int again = ::open(node.NodePath().c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_GE(again, 0) << std::strerror(errno);
+    ::close(again);
+    node.RefuseOpen(EACCES);
+    node.Unplug();
+    EXPECT_EQ(node.OpenFailure(), ENODEV);
+}
+
 TEST_F(FuseHidrawNodeTest, UnplugAfterLetsThatManyTransfersThroughFailedOnesIncluded) {
     node.UnplugAfter(3);
     node.FailNext(EPROTO, 1);
@@ -482,6 +499,7 @@ TEST(HidrawNodeArguments, WrongOnesAreRefusedBeforeMounting) {
         {"--dir", dir, "--late", "-5:1"},
         {"--dir", dir, "--firmware", "70000"},
         {"--dir", dir, "--colour", "red"},
+        {"--dir", dir, "--refuse-open", "EPERMS"},
     };
     for (const std::vector<std::string>& args : cases) {
         const std::string line = std::accumulate(

@@ -38,6 +38,7 @@ constexpr char kUsage[] =
     "  --short BYTES:COUNT             the next COUNT answers carry only BYTES bytes\n"
     "  --late MS:COUNT                 the next COUNT transfers are answered MS ms late\n"
     "  --unplug-after N                the node is gone after N more transfers\n"
+    "  --refuse-open ERRNO             every open fails with ERRNO (EACCES: no permission)\n"
     "  --descriptor-command-bytes N    the descriptor declares report 0x60 with N data bytes\n";
 
 class UsageError : public std::runtime_error {
@@ -54,6 +55,7 @@ struct Options {
     std::optional<std::pair<unsigned long, int>> shortAnswer;
     std::optional<std::pair<unsigned long, int>> late; // ms, count
     std::optional<int> unplugAfter;
+    std::optional<int> openRefusal; // errno
     std::optional<int> commandDataBytes;
 };
 
@@ -89,7 +91,7 @@ int ErrnoOfName(const std::string& name) {
             return value;
         }
     }
-    throw UsageError("unknown errno name '" + name + "' for --fail");
+    throw UsageError("unknown errno name '" + name + "'");
 }
 
 Options Parse(const std::vector<std::string>& args) {
@@ -120,6 +122,8 @@ Options Parse(const std::vector<std::string>& args) {
             options.late = {Number(option, ms, FuseHidrawNode::kMaxDelay.count()), count};
         } else if (option == "--unplug-after") {
             options.unplugAfter = Count(option, value);
+        } else if (option == "--refuse-open") {
+            options.openRefusal = ErrnoOfName(value);
         } else if (option == "--descriptor-command-bytes") {
             options.commandDataBytes = int(Number(option, value, 0xFFFF));
         } else {
@@ -148,6 +152,9 @@ void SetUpNode(FuseHidrawNode& node, const Options& options) {
     }
     if (options.unplugAfter) {
         node.UnplugAfter(*options.unplugAfter);
+    }
+    if (options.openRefusal) {
+        node.RefuseOpen(*options.openRefusal);
     }
 }
 

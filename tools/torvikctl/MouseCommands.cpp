@@ -76,11 +76,7 @@ void Require(std::uint8_t status, const std::string& what, const torvik::DeviceL
         if (link.MeasuredElsewhere()) {
             throw CommandError(kMeasuringText);
         }
-        const torvik::TransportError error = link.LastError();
-        throw CommandError("communication with the mouse failed while " + what +
-                           (error == torvik::TransportError::None
-                                ? std::string()
-                                : std::string(" (") + torvik::TransportErrorName(error) + ")"));
+        throw CommandError(torvik::ExchangeFailureText(link, what));
     }
 }
 

@@ -1,6 +1,7 @@
 // torvikctl: the TORVIK mouse's configuration from scripts and terminals.
 
 #include "CommandLine.h"
+#include "DoctorCommand.h"
 #include "MouseCommands.h"
 #include "ProfileCommands.h"
 #include "SwitchingCommands.h"
@@ -35,6 +36,7 @@ const std::map<std::string, CommandEntry>& Commands() {
     static const std::map<std::string, CommandEntry> commands = {
         {"active", {ActiveCommand, "print the slot of the profile the mouse runs"}},
         {"apply", {ApplyCommand, "write the five profile files into the mouse and select one"}},
+        {"doctor", {DoctorCommand, "tell why the mouse does or does not work here"}},
         {"image", {FileCommand(ImageCommand), "print the mouse's image of a profile file as hex"}},
         {"info", {InfoCommand, "print the mouse's firmware version"}},
         {"new-profile", {FileCommand(NewProfileCommand), "write a default profile file"}},

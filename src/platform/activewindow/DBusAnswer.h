@@ -7,6 +7,15 @@
 
 namespace torvik {
 
+// A call of one of the bus's own methods (GetNameOwner, NameHasOwner, ...) about name.
+inline QDBusMessage BusCall(const char* method, const QString& name) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QLatin1String(method));
+    call << name;
+    return call;
+}
+
 // Sends call on bus and runs then(answer) here once the answer (or the error) comes, without
 // waiting for it; nothing when context is gone first.
 template <typename Then>

@@ -16,14 +16,6 @@ namespace {
 
 constexpr const char* kShellService = "org.gnome.Shell";
 
-QDBusMessage BusCall(const char* method, const QString& name) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), QLatin1String(method));
-    call << name;
-    return call;
-}
-
 std::string Field(const QVariantMap& report, const char* key) {
     return report.value(QLatin1String(key)).toString().toStdString();
 }

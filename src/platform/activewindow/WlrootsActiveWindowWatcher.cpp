@@ -58,7 +58,10 @@ struct WlrootsActiveWindowWatcher::Connection {
         if (registry != nullptr) {
             wl_registry_destroy(registry);
         }
-        wl_display_disconnect(display);
+        // None when the compositor could not be reached.
+        if (display != nullptr) {
+            wl_display_disconnect(display);
+        }
     }
 
     wl_display* display = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/activewindow/DesktopEntries.h"
 #include "platform/activewindow/ProcessProgram.h"
+#include "platform/activewindow/X11Connection.h"
 #include "platform/services/XInput2Hooks.h"
 
 #include <QGuiApplication>
@@ -55,12 +56,13 @@ void ReadWmClass(const xcb_get_property_reply_t& reply, ApplicationIdentity& ide
     }
 }
 
-// A connection to the display and the root window of its default screen; null when it failed.
-xcb_connection_t* Open(const QByteArray& display, xcb_window_t& root) {
-    int screenNumber = 0;
-    xcb_connection_t* x = xcb_connect(display.constData(), &screenNumber);
+} // namespace
+
+xcb_connection_t* ConnectToX11(const char* display, xcb_window_t& root, int* screenNumber) {
+    int screen = 0;
+    xcb_connection_t* x = xcb_connect(display, &screen);
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(x));
-    for (int skipped = 0; skipped < screenNumber && screens.rem > 0; ++skipped) {
+    for (int skipped = 0; skipped < screen && screens.rem > 0; ++skipped) {
         xcb_screen_next(&screens);
     }
     if (xcb_connection_has_error(x) || screens.rem == 0) {
@@ -68,10 +70,11 @@ xcb_connection_t* Open(const QByteArray& display, xcb_window_t& root) {
         return nullptr;
     }
     root = screens.data->root;
+    if (screenNumber != nullptr) {
+        *screenNumber = screen;
+    }
     return x;
 }
-
-} // namespace
 
 struct X11ActiveWindowWatcher::Connection {
     // A question sent to the server, answered in the order asked.
@@ -118,7 +121,7 @@ std::unique_ptr<X11ActiveWindowWatcher> X11ActiveWindowWatcher::Connect(QObject*
     }
     auto connection = std::make_unique<Connection>();
     connection->display = display->toLocal8Bit();
-    connection->x = Open(connection->display, connection->root);
+    connection->x = ConnectToX11(connection->display.constData(), connection->root);
     if (connection->x == nullptr) {
         return nullptr;
     }
@@ -239,7 +242,7 @@ void X11ActiveWindowWatcher::OnActiveWindow(unsigned int window) {
 std::vector<OpenApplication> X11ActiveWindowWatcher::OpenApplications() const {
     // A connection for this alone: its waits leave the watching connection's reading alone.
     xcb_window_t root = XCB_NONE;
-    xcb_connection_t* x = Open(connection_->display, root);
+    xcb_connection_t* x = ConnectToX11(connection_->display.constData(), root);
     if (x == nullptr) {
         return {};
     }

@@ -22,27 +22,47 @@ public:
 
 } // namespace
 
-std::unique_ptr<PointerSettingsBackend> MakePointerSettingsBackend() {
-    const QString choice = qEnvironmentVariable("TORVIK_POINTER_SETTINGS");
+PointerSettingsChoice ChoosePointerSettings(const QString& platformName) {
+    using Kind = PointerSettingsChoice::Kind;
+    PointerSettingsChoice choice;
+    choice.value = qEnvironmentVariable("TORVIK_POINTER_SETTINGS");
+    choice.forced = !choice.value.isEmpty();
+    choice.onX11 = platformName == "xcb";
     const QString recordPrefix = "record:";
-    if (choice.startsWith(recordPrefix)) {
-        return std::make_unique<RecordPointerSettings>(choice.mid(recordPrefix.size()));
+    if (choice.value.startsWith(recordPrefix)) {
+        choice.kind = Kind::Record;
+        choice.recordFile = choice.value.mid(recordPrefix.size());
+    } else if (choice.value == "gsettings" ||
+               (!choice.forced && GsettingsPointerSettings::Available())) {
+        choice.kind = Kind::Gsettings;
+    } else if (choice.value == "kde" || (!choice.forced && KdePointerSettings::Available())) {
+        choice.kind = Kind::Kde;
+    } else if (choice.value == "x11" || (!choice.forced && choice.onX11)) {
+        choice.kind = Kind::X11;
     }
-    if (choice == "gsettings" || (choice.isEmpty() && GsettingsPointerSettings::Available())) {
+    return choice;
+}
+
+std::unique_ptr<PointerSettingsBackend> MakePointerSettingsBackend() {
+    using Kind = PointerSettingsChoice::Kind;
+    const PointerSettingsChoice choice = ChoosePointerSettings(QGuiApplication::platformName());
+    switch (choice.kind) {
+    case Kind::Record:
+        return std::make_unique<RecordPointerSettings>(choice.recordFile);
+    case Kind::Gsettings:
         return std::make_unique<GsettingsPointerSettings>();
-    }
-    const bool onX11 = QGuiApplication::platformName() == "xcb";
-    if (choice == "kde" || (choice.isEmpty() && KdePointerSettings::Available())) {
-        return std::make_unique<KdePointerSettings>(onX11 ? std::make_unique<X11PointerSettings>()
-                                                          : nullptr);
-    }
-    if (choice == "x11" || (choice.isEmpty() && onX11)) {
+    case Kind::Kde:
+        return std::make_unique<KdePointerSettings>(
+            choice.onX11 ? std::make_unique<X11PointerSettings>() : nullptr);
+    case Kind::X11:
         return std::make_unique<X11PointerSettings>();
+    case Kind::None:
+        break;
     }
-    if (!choice.isEmpty() && choice != "none") {
+    if (choice.forced && choice.value != "none") {
         qWarning(
             "Unknown TORVIK_POINTER_SETTINGS \"%s\": desktop pointer settings stay as they are.",
-            qPrintable(choice));
+            qPrintable(choice.value));
     }
     return std::make_unique<NoPointerSettings>();
 }

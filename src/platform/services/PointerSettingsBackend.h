@@ -31,12 +31,23 @@ public:
     virtual bool SetFullWindowDragging(bool on) = 0;
 };
 
-// From TORVIK_POINTER_SETTINGS: "record:FILE" appends each call to FILE as a line (tests);
-// "gsettings", "kde", "x11" or "none" force a backend; any other value counts as "none". Unset:
-// GNOME's gsettings on a GNOME desktop whose schemas are installed, else Plasma's files on a KDE
-// desktop with kwriteconfig6 or kwriteconfig5, else X11 pointer control when Qt runs on X11, else
-// none. On X11, Plasma's backend also changes the running server as the x11 one does, since
-// Plasma reads its files only at login there.
+// Which backend serves a program running on Qt's platform plugin platformName ("xcb",
+// "wayland"), from TORVIK_POINTER_SETTINGS: "record:FILE" appends each call to FILE as a line
+// (tests); "gsettings", "kde", "x11" or "none" force a backend; any other value counts as "none".
+// Unset: GNOME's gsettings on a GNOME desktop whose schemas are installed, else Plasma's files on a
+// KDE desktop with kwriteconfig6 or kwriteconfig5, else X11 pointer control on X11, else none.
+struct PointerSettingsChoice {
+    enum class Kind { Record, Gsettings, Kde, X11, None };
+    Kind kind = Kind::None;
+    bool forced = false; // named by TORVIK_POINTER_SETTINGS
+    QString value;       // TORVIK_POINTER_SETTINGS as set
+    QString recordFile;  // Record only
+    bool onX11 = false;  // the program runs on X11
+};
+PointerSettingsChoice ChoosePointerSettings(const QString& platformName);
+
+// The backend ChoosePointerSettings picks for this program. On X11, Plasma's backend also changes
+// the running server as the x11 one does, since Plasma reads its files only at login there.
 std::unique_ptr<PointerSettingsBackend> MakePointerSettingsBackend();
 
 // True when XDG_CURRENT_DESKTOP, a colon-separated list, has an entry containing one of the

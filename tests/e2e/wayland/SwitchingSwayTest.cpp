@@ -1,5 +1,6 @@
 // Automatic profile switching on a wlroots compositor: two Wayland programs of different app ids
 // are focused through swaymsg, and the simulator's trace shows the select of each one's profile.
+#include "../DoctorReport.h"
 #include "TorvikOnSway.h"
 
 namespace torvik::test {
@@ -53,6 +54,13 @@ TEST_P(SwitchingSway, EachFocusedApplicationGetsItsProfile) {
     SaveScreenshot();
     Focus("org.example.Editor");
     ExpectSelect("org.example.Editor", 1, from);
+}
+
+TEST_P(SwitchingSway, DoctorNamesTheCompositorsProtocol) {
+    const ProcessResult result = sway->Run(TORVIKCTL, {"doctor", "--json"});
+    std::map<std::string, DoctorCheck> checks = DoctorChecksByName(result.out);
+    EXPECT_EQ(checks["front-window"].status, "ok") << result.out << result.err;
+    EXPECT_EQ(checks["front-window"].detail, "the compositor's wlroots foreign-toplevel protocol");
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, SwitchingSway, testing::Values(kNative, kXwayland),

@@ -2,6 +2,7 @@
 // the user's and the system's data folders and the gsettings tool in a temporary folder.
 #include "platform/activewindow/GnomeShellExtension.h"
 
+#include "DoctorChecks.h"
 #include "FakeShellExtensions.h"
 #include "PrivateSessionBus.h"
 #include "TestFiles.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -71,6 +73,13 @@ protected:
             ASSERT_TRUE(QFile::copy(source + "/" + name, target + "/" + name));
         }
     }
+    // The "scripts" form installed system-wide, or nowhere.
+    void InstallSystemWideOrNot(bool installed) const {
+        QDir(Installed("system")).removeRecursively();
+        if (installed) {
+            InstallSystemWide(QStringLiteral("scripts"));
+        }
+    }
     QByteArray Enabled() const {
         QFile store(Path("bin/enabled-extensions"));
         return store.open(QIODevice::ReadOnly) ? store.readAll().trimmed() : QByteArray();
@@ -98,10 +107,7 @@ TEST_F(GnomeExtensionTest, TheStateAsTheShellAndTheFoldersTellIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(Installed("system")).removeRecursively();
-        if (c.installed) {
-            InstallSystemWide(QStringLiteral("scripts"));
-        }
+        InstallSystemWideOrNot(c.installed);
         FakeShellExtensions shell(bus.Connect(c.what), QStringLiteral("43.9"), c.shellState);
         ASSERT_TRUE(shell.Registered());
         const GnomeExtensionStatus status = GnomeExtensionStatusOf(bus.Connect("program"));
@@ -211,6 +217,42 @@ TEST_F(GnomeExtensionTest, SetUpTurnsOnTheSystemsExtensionAtOnceWithoutACopy) {
     EXPECT_TRUE(shell.Calls().contains("EnableExtension"));
     EXPECT_FALSE(QDir(Installed("home")).exists());
     EXPECT_EQ(Enabled(), QByteArray("['other@example.org', '") + kGnomeExtensionUuid + "']");
+}
+
+TEST_F(GnomeExtensionTest, DoctorTellsTheStateAndWhatToDo) {
+    const test::ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
+    const test::ScopedEnv compositor("WAYLAND_DISPLAY", Path("wayland-0").toUtf8().constData());
+    struct Case {
+        const char* what;
+        bool installed;
+        std::optional<int> shellState;
+        const char* platform;
+        torvikctl::CheckStatus status;
+        std::string detail;
+        std::string hint;
+    };
+    const Case cases[] = {
+        {"nowhere", false, std::nullopt, "wayland", torvikctl::CheckStatus::Warning,
+         "not installed", "torvikctl switching gnome-extension install"},
+        {"copied in after the shell started", true, std::nullopt, "wayland",
+         torvikctl::CheckStatus::Warning, "", "log out and in again"},
+        {"known and off, through Xwayland", true, kDisabled, "xcb", torvikctl::CheckStatus::Warning,
+         "meanwhile only X11 programs' windows are followed", "\"Set up GNOME\""},
+        {"known and on", true, kEnabled, "wayland", torvikctl::CheckStatus::Ok, ": working", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallSystemWideOrNot(c.installed);
+        FakeShellExtensions shell(bus.Connect(c.what), QStringLiteral("43.9"), c.shellState);
+        ASSERT_TRUE(shell.Registered());
+        const torvikctl::CheckResult result =
+            torvikctl::CheckFrontWindow(QLatin1String(c.platform), bus.Connect("doctor"));
+        EXPECT_EQ(result.status, c.status) << result.detail;
+        EXPECT_THAT(result.detail, testing::StartsWith("GNOME Shell, through the program's "
+                                                       "extension torvik-focus@torvik.github.io"));
+        EXPECT_THAT(result.detail, testing::HasSubstr(c.detail));
+        EXPECT_THAT(result.hint, testing::HasSubstr(c.hint));
+    }
 }
 
 } // namespace
