@@ -85,9 +85,10 @@ TEST(Torvikctl, ShowPrintsTheFieldsAsJson) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr(R"("name": "Say \"hi\"\\")"));
     EXPECT_THAT(result.out, HasSubstr(R"("definedModeValue": -5)"));
-    EXPECT_THAT(result.out, HasSubstr(R"("color4": {"value": 16744448, "rgb": "#0080FF"})"));
+    EXPECT_THAT(result.out, HasSubstr(R"("color4": "#0080ff")"));
     EXPECT_THAT(result.out, HasSubstr(R"("dpi3X": 7000)"));
-    EXPECT_THAT(result.out, HasSubstr(R"({"index": 5, "function": 7, "param": 0})"));
+    EXPECT_THAT(result.out,
+                HasSubstr(R"({"index": 5, "function": 7, "functionName": "DpiRoll", "param": 0})"));
     EXPECT_THAT(result.out, HasSubstr(R"({"kind": 1, "code": 65, "state": 0, "delay": 100})"));
 }
 

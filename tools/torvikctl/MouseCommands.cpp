@@ -1,6 +1,7 @@
 #include "MouseCommands.h"
 
 #include "CommandLine.h"
+#include "JsonOutput.h"
 #include "ProfileCommands.h"
 #include "device/Clock.h"
 #include "device/ConfigImage.h"
@@ -11,6 +12,7 @@
 #include "profiles/Folders.h"
 #include "profiles/TextEncoding.h"
 
+#include <QJsonArray>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -111,15 +113,16 @@ constexpr const char* kDeviceOptionHelp =
     "  --device hidraw[:NODE]|sim:PATH\n"
     "                             the mouse (at that hidraw node only), or torvik-sim\n"
     "                             serving on PATH (default: $TORVIK_DEVICE, else hidraw)\n";
+constexpr const char* kJsonOptionHelp =
+    "  --json                     one JSON object on one line instead (keys in the README)\n";
 
 } // namespace
 
 int InfoCommand(const std::vector<std::string>& rawArgs, const std::optional<std::string>& device) {
-    const Arguments args(rawArgs, {});
-    if (ShowHelp(args,
-                 "usage: torvikctl info [--device D]\n\nPrints the mouse's firmware version and "
-                 "whether it is out of date.\n\n")) {
-        std::cout << kDeviceOptionHelp;
+    const Arguments args(rawArgs, {}, {kJsonFlag});
+    if (ShowHelp(args, "usage: torvikctl info [--device D] [--json]\n\nPrints the mouse's firmware "
+                       "version and whether it is out of date.\n\n")) {
+        std::cout << kDeviceOptionHelp << kJsonOptionHelp;
         return kExitOk;
     }
     args.Positionals(0, 0);
@@ -127,6 +130,13 @@ int InfoCommand(const std::vector<std::string>& rawArgs, const std::optional<std
     std::uint16_t version = 0;
     Require(torvik::ReadDeviceInfo(mouse.Link(), version), "reading the firmware version",
             mouse.Link());
+    if (args.Flag(kJsonFlag)) {
+        PrintJson({{"firmware", QString::fromStdString(torvik::FirmwareVersionText(version))},
+                   {"outOfDate", torvik::IsFirmwareOutOfDate(version)},
+                   {"minimumFirmware", QString::fromStdString(torvik::FirmwareVersionText(
+                                           torvik::kMinimumFirmwareVersion))}});
+        return kExitOk;
+    }
     std::cout << "firmware " << torvik::FirmwareVersionText(version);
     if (torvik::IsFirmwareOutOfDate(version)) {
         std::cout << " (out of date: "
@@ -139,11 +149,11 @@ int InfoCommand(const std::vector<std::string>& rawArgs, const std::optional<std
 
 int ActiveCommand(const std::vector<std::string>& rawArgs,
                   const std::optional<std::string>& device) {
-    const Arguments args(rawArgs, {});
+    const Arguments args(rawArgs, {}, {kJsonFlag});
     if (ShowHelp(args,
-                 "usage: torvikctl active [--device D]\n\nPrints the slot (0..4) of the profile "
-                 "the mouse runs.\n\n")) {
-        std::cout << kDeviceOptionHelp;
+                 "usage: torvikctl active [--device D] [--json]\n\nPrints the slot (0..4) of the "
+                 "profile the mouse runs.\n\n")) {
+        std::cout << kDeviceOptionHelp << kJsonOptionHelp;
         return kExitOk;
     }
     args.Positionals(0, 0);
@@ -151,7 +161,11 @@ int ActiveCommand(const std::vector<std::string>& rawArgs,
     std::uint8_t slot = 0;
     Require(torvik::ReadActiveProfile(mouse.Link(), slot), "reading the active profile",
             mouse.Link());
-    std::cout << int(slot) << "\n";
+    if (args.Flag(kJsonFlag)) {
+        PrintJson({{"slot", int(slot)}, {"profile", int(slot) + 1}});
+    } else {
+        std::cout << int(slot) << "\n";
+    }
     return kExitOk;
 }
 
@@ -248,13 +262,13 @@ int ApplyCommand(const std::vector<std::string>& rawArgs,
 
 int SurfaceCommand(const std::vector<std::string>& rawArgs,
                    const std::optional<std::string>& device) {
-    const Arguments args(rawArgs, {"--seconds"});
+    const Arguments args(rawArgs, {"--seconds"}, {kJsonFlag});
     if (ShowHelp(args,
-                 "usage: torvikctl surface [--seconds N] [--device D]\n\n"
+                 "usage: torvikctl surface [--seconds N] [--device D] [--json]\n\n"
                  "Lets the mouse analyse the surface it lies on for N seconds (default 10), then\n"
                  "prints the raw quality number and its level 0..10. Other programs' commands\n"
                  "wait meanwhile.\n\n")) {
-        std::cout << kDeviceOptionHelp;
+        std::cout << kDeviceOptionHelp << kJsonOptionHelp;
         return kExitOk;
     }
     args.Positionals(0, 0);
@@ -270,7 +284,9 @@ int SurfaceCommand(const std::vector<std::string>& rawArgs,
     Mouse mouse(device);
     Require(torvik::StartSurfaceAnalysis(mouse.Link()), "starting the surface analysis",
             mouse.Link());
-    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    const bool json = args.Flag(kJsonFlag);
+    // The countdown is for a person; JSON output is for a program.
+    const bool terminal = !json && ::isatty(STDOUT_FILENO) == 1;
     for (int left = seconds; left > 0; --left) {
         if (terminal) {
             std::cout << "\rAnalysing the surface, keep the mouse still: " << left << " s "
@@ -284,8 +300,12 @@ int SurfaceCommand(const std::vector<std::string>& rawArgs,
     std::uint8_t quality = 0;
     Require(torvik::ReadSurfaceAnalysis(mouse.Link(), quality), "reading the surface analysis",
             mouse.Link());
-    std::cout << "quality " << int(quality) << " level " << torvik::SurfaceQualityLevel(quality)
-              << "\n";
+    if (json) {
+        PrintJson({{"quality", int(quality)}, {"level", torvik::SurfaceQualityLevel(quality)}});
+    } else {
+        std::cout << "quality " << int(quality) << " level " << torvik::SurfaceQualityLevel(quality)
+                  << "\n";
+    }
     return kExitOk;
 }
 
