@@ -1,5 +1,6 @@
 // torvikctl against a running torvik-sim: both real processes, talking over the simulator's
 // socket exactly as they do for a user.
+#include "JsonShape.h"
 #include "Process.h"
 #include "TestFiles.h"
 #include "Watching.h"
@@ -150,6 +151,44 @@ TEST_F(Simulator, InfoTellsWhetherTheFirmwareIsOutOfDate) {
 
     ASSERT_EQ(SimCtl({"firmware", "393"}).exitCode, 0);
     EXPECT_EQ(Ctl({"info"}).out, "firmware 3.93\n");
+}
+
+TEST_F(Simulator, MouseCommandsPrintOneJsonObjectEach) {
+    Start({"--firmware", "392", "--surface", "37"});
+    const test::ProcessResult info = Ctl({"info", "--json"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const QJsonObject firmware =
+        test::ExpectJsonObject(info.out, {{"firmware", QJsonValue::String},
+                                          {"outOfDate", QJsonValue::Bool},
+                                          {"minimumFirmware", QJsonValue::String}});
+    EXPECT_EQ(firmware.value("firmware"), QJsonValue("3.92"));
+    EXPECT_EQ(firmware.value("outOfDate"), QJsonValue(true));
+    EXPECT_EQ(firmware.value("minimumFirmware"), QJsonValue("3.93"));
+
+    ASSERT_EQ(Ctl({"select", "3"}).exitCode, 0);
+    const test::ProcessResult active = Ctl({"--json", "active"});
+    ASSERT_EQ(active.exitCode, 0) << active.err;
+    const QJsonObject slot = test::ExpectJsonObject(
+        active.out, {{"slot", QJsonValue::Double}, {"profile", QJsonValue::Double}});
+    EXPECT_EQ(slot.value("slot"), QJsonValue(3));
+    EXPECT_EQ(slot.value("profile"), QJsonValue(4));
+
+    const test::ProcessResult surface = Ctl({"surface", "--seconds", "0", "--json"});
+    ASSERT_EQ(surface.exitCode, 0) << surface.err;
+    const QJsonObject quality = test::ExpectJsonObject(
+        surface.out, {{"quality", QJsonValue::Double}, {"level", QJsonValue::Double}});
+    EXPECT_EQ(quality.value("quality"), QJsonValue(37));
+    EXPECT_EQ(quality.value("level"), QJsonValue(7));
+
+    ASSERT_EQ(SimCtl({"unplug"}).exitCode, 0);
+    const test::ProcessResult absent = Ctl({"info", "--json"});
+    EXPECT_EQ(absent.exitCode, 1);
+    EXPECT_EQ(absent.err,
+              "torvikctl: TORVIK mouse not found (no plugged-in simulator at " + socket + ")\n");
+    const QJsonObject error = test::ExpectJsonObject(
+        absent.out, {{"error", QJsonValue::String}, {"code", QJsonValue::Double}});
+    EXPECT_EQ("torvikctl: " + error.value("error").toString().toStdString() + "\n", absent.err);
+    EXPECT_EQ(error.value("code"), QJsonValue(1));
 }
 
 TEST_F(Simulator, BusyAnswersAndRetriedErrorsAreRidOut) {

@@ -7,6 +7,7 @@
 #include "SwitchingCommands.h"
 #include "profiles/ProgramVersion.h"
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -110,6 +111,10 @@ int main(int argc, char** argv) {
     } catch (const torvikctl::UsageError& error) {
         return Fail(std::string("torvikctl: ") + error.what(), error.what(), torvikctl::kExitUsage,
                     json);
+    }
+    if (!args.empty() && args[0] == torvikctl::kJsonFlag) {
+        // Before the command as after it, like --device.
+        std::rotate(args.begin(), args.begin() + 1, args.end());
     }
     if (args.empty()) {
         PrintUsage(std::cerr);
