@@ -45,6 +45,12 @@ QString QtFileDialogs::QtFilter(const QString& windowsFilter) {
     return filters.join(";;");
 }
 
+QString QtFileDialogs::FilterSuffix(const QString& qtFilter) {
+    static const QRegularExpression kOnePattern(R"(\(\*\.([^*?()\s]+)\)$)");
+    const QRegularExpressionMatch match = kOnePattern.match(qtFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 QString QtFileDialogs::StartPath(const QString& proposedPath) {
     const QFileInfo proposed(proposedPath);
     return proposed.fileName().contains('*') ? proposed.path() : proposedPath;
@@ -55,6 +61,13 @@ std::optional<QString> QtFileDialogs::AskSavePath(QWidget* parent, const QString
     QFileDialog dialog(parent, "Save As", StartPath(proposedPath), QtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // A name typed without an extension gets the chosen filter's, so choosing the filter chooses
+    // the format.
+    const auto takeSuffixOf = [&dialog](const QString& qtFilter) {
+        dialog.setDefaultSuffix(FilterSuffix(qtFilter));
+    };
+    takeSuffixOf(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
     return Ask(dialog);
 }
 

@@ -5,6 +5,7 @@
 #include "profiles/json/ButtonFunctionNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -82,6 +83,14 @@ std::string EventJson(const CMacroEvent& event) {
 }
 
 } // namespace
+
+bool IsProfileJsonPath(const std::string& path) {
+    const std::string suffix = std::string(".") + kProfileJsonExtension;
+    return path.size() > suffix.size() &&
+           std::equal(
+               suffix.begin(), suffix.end(), path.end() - long(suffix.size()),
+               [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
 
 std::string ProfileJsonError::Text() const {
     return path.empty() ? message : path + ": " + message;

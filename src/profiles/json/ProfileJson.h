@@ -15,6 +15,9 @@ namespace torvik {
 inline constexpr int kProfileJsonFormat = 1;
 inline constexpr const char* kProfileJsonExtension = "json";
 
+// Whether a path chosen for export or import names a document: it ends in ".json", in any case.
+bool IsProfileJsonPath(const std::string& path);
+
 // The largest document a reader takes: nine macro copies of the largest macro, written out,
 // fit well within it.
 inline constexpr std::size_t kMaxProfileJsonBytes = 16 * 1024 * 1024;

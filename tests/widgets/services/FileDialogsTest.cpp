@@ -22,6 +22,19 @@ TEST(QtFileDialogs, FiltersTakeQtsForm) {
     }
 }
 
+TEST(QtFileDialogs, AFilterOfOnePatternGivesItsExtension) {
+    const std::pair<QString, QString> cases[] = {
+        {"Ravo Mouse Profile (*.profile)", "profile"},
+        {"TORVIK Profile Document (*.json)", "json"},
+        {"Pictures (*.bmp *.png)", ""},
+        {"All files (*)", ""},
+        {"", ""},
+    };
+    for (const auto& [filter, suffix] : cases) {
+        EXPECT_EQ(QtFileDialogs::FilterSuffix(filter), suffix) << filter.toStdString();
+    }
+}
+
 TEST(QtFileDialogs, AWildcardNameStartsInItsFolder) {
     EXPECT_EQ(QtFileDialogs::StartPath("/opt/torvik/Profiles/*.profile"), "/opt/torvik/Profiles");
     EXPECT_EQ(QtFileDialogs::StartPath("/opt/torvik/Profiles/Profile1.profile"),
