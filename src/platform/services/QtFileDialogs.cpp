@@ -61,14 +61,15 @@ std::optional<QString> QtFileDialogs::AskSavePath(QWidget* parent, const QString
     QFileDialog dialog(parent, "Save As", StartPath(proposedPath), QtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    std::optional<QString> chosen = Ask(dialog);
     // A name typed without an extension gets the chosen filter's, so choosing the filter chooses
     // the format.
-    const auto takeSuffixOf = [&dialog](const QString& qtFilter) {
-        dialog.setDefaultSuffix(FilterSuffix(qtFilter));
-    };
-    takeSuffixOf(dialog.selectedNameFilter());
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
-    return Ask(dialog);
+    if (chosen && QFileInfo(*chosen).suffix().isEmpty()) {
+        if (const QString suffix = FilterSuffix(dialog.selectedNameFilter()); !suffix.isEmpty()) {
+            *chosen += '.' + suffix;
+        }
+    }
+    return chosen;
 }
 
 std::optional<QString> QtFileDialogs::AskOpenPath(QWidget* parent, const QString& proposedPath,
