@@ -158,6 +158,14 @@ TEST_F(TorvikctlSwitching, GnomeExtensionOutsideGnomeIsToldAndNotInstalled) {
     const test::ProcessResult status = Switching({"gnome-extension", "status"});
     EXPECT_EQ(status.exitCode, 0) << status.err;
     EXPECT_THAT(status.out, HasSubstr("state: no-shell\nGNOME Shell is not running"));
+    const test::ProcessResult json = Switching({"gnome-extension", "status", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    const QJsonObject state = test::ExpectJsonObject(json.out, {{"state", QJsonValue::String},
+                                                                {"text", QJsonValue::String},
+                                                                {"folder", QJsonValue::Null}});
+    EXPECT_EQ(state.value("state"), QJsonValue("no-shell"));
+    EXPECT_THAT(state.value("text").toString().toStdString(),
+                HasSubstr("GNOME Shell is not running"));
     const test::ProcessResult install = Switching({"gnome-extension", "install"});
     EXPECT_EQ(install.exitCode, 1);
     EXPECT_THAT(install.err, HasSubstr("GNOME Shell is not running in this session"));

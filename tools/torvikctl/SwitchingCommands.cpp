@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "       torvikctl switching remove APPLICATION\n"
     "       torvikctl switching fallback PROFILE|none\n"
     "       torvikctl switching on|off\n"
-    "       torvikctl switching gnome-extension install|status\n\n"
+    "       torvikctl switching gnome-extension install|status [--json]\n\n"
     "While torvik runs, it selects a profile (1..5) on the mouse when an application's window\n"
     "comes to the front. APPLICATION is a Wayland app id, an X11 window class or instance, or a\n"
     "program's file name; case and a trailing \".desktop\" do not matter. An application\n"
@@ -154,7 +154,7 @@ int SwitchingCommand(const std::vector<std::string>& rawArgs) {
             return true;
         });
     } else if (action == "gnome-extension") {
-        return GnomeExtensionCommand(args.Positionals(2, 2)[1]);
+        return GnomeExtensionCommand(args.Positionals(2, 2)[1], args.Flag(kJsonFlag));
     } else if (action == "on" || action == "off") {
         args.Positionals(1, 1);
         Update(path, [&](torvik::SwitchingRules& rules) {
