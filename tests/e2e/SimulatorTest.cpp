@@ -6,6 +6,7 @@
 #include "Watching.h"
 #include "profiles/ProfileFile.h"
 
+#include <QJsonArray>
 #include <fstream>
 #include <future>
 #include <gmock/gmock.h>
@@ -189,6 +190,40 @@ TEST_F(Simulator, MouseCommandsPrintOneJsonObjectEach) {
         absent.out, {{"error", QJsonValue::String}, {"code", QJsonValue::Double}});
     EXPECT_EQ("torvikctl: " + error.value("error").toString().toStdString() + "\n", absent.err);
     EXPECT_EQ(error.value("code"), QJsonValue(1));
+}
+
+TEST_F(Simulator, ApplyWithJsonPrintsEverySlotInOneObject) {
+    Start();
+    const std::string profiles = WriteProfiles();
+    const test::ProcessResult applied = Ctl({"apply", profiles, "--select", "3", "--json"});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err;
+    const QJsonObject result = test::ExpectJsonObject(
+        applied.out, {{"slots", QJsonValue::Array}, {"active", QJsonValue::Double}});
+    EXPECT_EQ(result.value("active"), QJsonValue(3));
+    const QJsonArray perSlot = result.value("slots").toArray();
+    ASSERT_EQ(perSlot.size(), kSlotCount);
+    EXPECT_EQ(perSlot[1].toObject(),
+              (QJsonObject{{"slot", 1}, {"name", "Sniper \u00e9"}, {"written", true}}));
+
+    // A slot the mouse refuses: the result says which and why, with the error's keys.
+    Profile crowded = CreateProfileRecord(2, profiles);
+    for (int k = 0; k < kMouseButtonCount; ++k) {
+        crowded.buttons[k] = {static_cast<std::uint8_t>(k), ButtonFunction::Macro, 20, 0};
+        crowded.macros[k] = {u"Long", 20, std::vector<CMacroEvent>(28, CMacroEvent{1, 0x41, 0, 1})};
+    }
+    ASSERT_TRUE(SaveProfile(crowded, crowded.filePath));
+    const test::ProcessResult partly = Ctl({"apply", profiles, "--json"});
+    EXPECT_EQ(partly.exitCode, 1);
+    EXPECT_THAT(partly.err, HasSubstr("torvikctl: slot 2 not written: too many macro events"));
+    const QJsonObject failed = test::ExpectJsonObject(partly.out, {{"slots", QJsonValue::Array},
+                                                                   {"active", QJsonValue::Double},
+                                                                   {"error", QJsonValue::String},
+                                                                   {"code", QJsonValue::Double}});
+    EXPECT_EQ(failed.value("error"), QJsonValue("not every profile reached the mouse"));
+    const QJsonObject refused = failed.value("slots").toArray()[2].toObject();
+    EXPECT_EQ(refused.value("written"), QJsonValue(false));
+    EXPECT_THAT(refused.value("reason").toString().toStdString(),
+                HasSubstr("hold 168, the mouse takes at most 164"));
 }
 
 TEST_F(Simulator, BusyAnswersAndRetriedErrorsAreRidOut) {

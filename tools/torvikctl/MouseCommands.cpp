@@ -207,15 +207,16 @@ int WriteCommand(const std::vector<std::string>& rawArgs,
 
 int ApplyCommand(const std::vector<std::string>& rawArgs,
                  const std::optional<std::string>& device) {
-    const Arguments args(rawArgs, {"--select"});
+    const Arguments args(rawArgs, {"--select"}, {kJsonFlag});
     if (ShowHelp(args,
-                 "usage: torvikctl apply [PROFILE_DIR] [--select SLOT] [--device D]\n\n"
+                 "usage: torvikctl apply [PROFILE_DIR] [--select SLOT] [--device D] [--json]\n\n"
                  "Writes Default1.profile .. Default5.profile of PROFILE_DIR (default: the user's\n"
                  "profile folder) into slots 0..4, then makes SLOT (default 0) active. A missing\n"
                  "file gives its slot the default profile.\n\n")) {
-        std::cout << kDeviceOptionHelp;
+        std::cout << kDeviceOptionHelp << kJsonOptionHelp;
         return kExitOk;
     }
+    const bool json = args.Flag(kJsonFlag);
     const std::vector<std::string>& positionals = args.Positionals(0, 1);
     const std::string folder = positionals.empty() ? torvik::ProfileFolder() : positionals[0];
     const std::uint8_t selected = SlotArgument(args.Option("--select").value_or("0"));
@@ -235,11 +236,18 @@ int ApplyCommand(const std::vector<std::string>& rawArgs,
 
     Mouse mouse(device);
     bool allWritten = true;
+    QJsonArray perSlot;
     for (const torvik::Profile& profile : profiles) {
         const std::uint8_t status = torvik::WriteProfileImage(mouse.Link(), profile, profile.slot);
+        const std::string name = torvik::Utf16ToUtf8(profile.name);
+        QJsonObject slot{{"slot", int(profile.slot)},
+                         {"name", QString::fromStdString(name)},
+                         {"written", status == Done}};
         if (status == Done) {
-            std::cout << "slot " << int(profile.slot) << ": " << torvik::Utf16ToUtf8(profile.name)
-                      << "\n";
+            if (!json) {
+                std::cout << "slot " << int(profile.slot) << ": " << name << "\n";
+            }
+            perSlot.append(slot);
             continue;
         }
         if (mouse.Link().MeasuredElsewhere()) {
@@ -247,15 +255,28 @@ int ApplyCommand(const std::vector<std::string>& rawArgs,
             throw CommandError(kMeasuringText);
         }
         allWritten = false;
-        std::cerr << "torvikctl: slot " << int(profile.slot) << " not written: "
-                  << (status == Rejected ? RejectedMessage(profile)
-                                         : "communication with the mouse failed")
-                  << "\n";
+        const std::string reason =
+            status == Rejected ? RejectedMessage(profile) : "communication with the mouse failed";
+        std::cerr << "torvikctl: slot " << int(profile.slot) << " not written: " << reason << "\n";
+        slot.insert("reason", QString::fromStdString(reason));
+        perSlot.append(slot);
     }
     Require(torvik::SelectProfile(mouse.Link(), selected), "selecting the profile", mouse.Link());
+    constexpr const char* kNotEveryProfile = "not every profile reached the mouse";
+    if (json) {
+        // One object either way: a partial failure is the result with the error's keys added.
+        QJsonObject result{{"slots", perSlot}, {"active", int(selected)}};
+        if (!allWritten) {
+            std::cerr << "torvikctl: " << kNotEveryProfile << "\n";
+            result.insert("error", kNotEveryProfile);
+            result.insert("code", kExitFailure);
+        }
+        PrintJson(result);
+        return allWritten ? kExitOk : kExitFailure;
+    }
     std::cout << "active slot " << int(selected) << "\n";
     if (!allWritten) {
-        throw CommandError("not every profile reached the mouse");
+        throw CommandError(kNotEveryProfile);
     }
     return kExitOk;
 }
