@@ -107,6 +107,21 @@ TEST(Torvikctl, ShowAndExportPrintTheProfileDocument) {
 
     const QJsonObject document =
         QJsonDocument::fromJson(QByteArray::fromStdString(shown.out)).object();
+    // Every field the file stores, and nothing else.
+    const QStringList numbers = {
+        "format",      "enabled",         "reservedWord",   "reportInterval", "doubleClickValue",
+        "scrollLines", "scrollByLines",   "scrollByPage",   "accelerationOn", "separateXY",
+        "definedMode", "dpiLevelByte",    "dpi1X",          "dpi1Y",          "dpi2X",
+        "dpi2Y",       "dpi3X",           "dpi3Y",          "pointerSpeed",   "definedModeValue",
+        "angleSnap",   "liftOffDistance", "surfaceQuality", "ledMode",        "ledEffect"};
+    const QStringList texts = {"name", "color1", "color2", "color3", "color4"};
+    for (const QString& key : numbers) {
+        EXPECT_TRUE(document.value(key).isDouble()) << key.toStdString();
+    }
+    for (const QString& key : texts) {
+        EXPECT_TRUE(document.value(key).isString()) << key.toStdString();
+    }
+    EXPECT_EQ(document.size(), numbers.size() + texts.size() + 2) << "and buttons, macros";
     EXPECT_EQ(document.value("format"), QJsonValue(1));
     EXPECT_EQ(document.value("name"), QJsonValue("Profile1"));
     EXPECT_EQ(document.value("color1"), QJsonValue("#c9ff00"));
