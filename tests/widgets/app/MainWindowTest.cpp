@@ -550,6 +550,10 @@ TEST_F(ProfileMenuTest, ExportAndImportOfferTheJsonDocumentBesideTheProfileFile)
     EXPECT_TRUE(std::ranges::equal(importedFile.Bytes(), exportedFile.Bytes()));
     EXPECT_EQ(main.ProfileButton(2)->Caption(), "Sniper \"2\"");
     EXPECT_TRUE(main.log.empty()) << "profile 1's pages keep showing profile 1";
+    main.ProfileMenus().Run(0, ProfileMenuActions::Import);
+    EXPECT_EQ(main.log, (Log{"load mouse Sniper \"2\"", "load sensor Sniper \"2\"",
+                             "load lighting Sniper \"2\""}));
+    EXPECT_EQ(main.ProfileAt(0).dpi2X, 850);
 
     // A value the document cannot carry is told after the export.
     sniper.color3 = 0xFF000000;
