@@ -1,10 +1,12 @@
 // torvikctl against a running torvik-sim: both real processes, talking over the simulator's
 // socket exactly as they do for a user.
+#include "JsonShape.h"
 #include "Process.h"
 #include "TestFiles.h"
 #include "Watching.h"
 #include "profiles/ProfileFile.h"
 
+#include <QJsonArray>
 #include <fstream>
 #include <future>
 #include <gmock/gmock.h>
@@ -150,6 +152,78 @@ TEST_F(Simulator, InfoTellsWhetherTheFirmwareIsOutOfDate) {
 
     ASSERT_EQ(SimCtl({"firmware", "393"}).exitCode, 0);
     EXPECT_EQ(Ctl({"info"}).out, "firmware 3.93\n");
+}
+
+TEST_F(Simulator, MouseCommandsPrintOneJsonObjectEach) {
+    Start({"--firmware", "392", "--surface", "37"});
+    const test::ProcessResult info = Ctl({"info", "--json"});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const QJsonObject firmware =
+        test::ExpectJsonObject(info.out, {{"firmware", QJsonValue::String},
+                                          {"outOfDate", QJsonValue::Bool},
+                                          {"minimumFirmware", QJsonValue::String}});
+    EXPECT_EQ(firmware.value("firmware"), QJsonValue("3.92"));
+    EXPECT_EQ(firmware.value("outOfDate"), QJsonValue(true));
+    EXPECT_EQ(firmware.value("minimumFirmware"), QJsonValue("3.93"));
+
+    ASSERT_EQ(Ctl({"select", "3"}).exitCode, 0);
+    const test::ProcessResult active = Ctl({"--json", "active"});
+    ASSERT_EQ(active.exitCode, 0) << active.err;
+    const QJsonObject slot = test::ExpectJsonObject(
+        active.out, {{"slot", QJsonValue::Double}, {"profile", QJsonValue::Double}});
+    EXPECT_EQ(slot.value("slot"), QJsonValue(3));
+    EXPECT_EQ(slot.value("profile"), QJsonValue(4));
+
+    const test::ProcessResult surface = Ctl({"surface", "--seconds", "0", "--json"});
+    ASSERT_EQ(surface.exitCode, 0) << surface.err;
+    const QJsonObject quality = test::ExpectJsonObject(
+        surface.out, {{"quality", QJsonValue::Double}, {"level", QJsonValue::Double}});
+    EXPECT_EQ(quality.value("quality"), QJsonValue(37));
+    EXPECT_EQ(quality.value("level"), QJsonValue(7));
+
+    ASSERT_EQ(SimCtl({"unplug"}).exitCode, 0);
+    const test::ProcessResult absent = Ctl({"info", "--json"});
+    EXPECT_EQ(absent.exitCode, 1);
+    EXPECT_EQ(absent.err,
+              "torvikctl: TORVIK mouse not found (no plugged-in simulator at " + socket + ")\n");
+    const QJsonObject error = test::ExpectJsonObject(
+        absent.out, {{"error", QJsonValue::String}, {"code", QJsonValue::Double}});
+    EXPECT_EQ("torvikctl: " + error.value("error").toString().toStdString() + "\n", absent.err);
+    EXPECT_EQ(error.value("code"), QJsonValue(1));
+}
+
+TEST_F(Simulator, ApplyWithJsonPrintsEverySlotInOneObject) {
+    Start();
+    const std::string profiles = WriteProfiles();
+    const test::ProcessResult applied = Ctl({"apply", profiles, "--select", "3", "--json"});
+    ASSERT_EQ(applied.exitCode, 0) << applied.err;
+    const QJsonObject result = test::ExpectJsonObject(
+        applied.out, {{"slots", QJsonValue::Array}, {"active", QJsonValue::Double}});
+    EXPECT_EQ(result.value("active"), QJsonValue(3));
+    const QJsonArray perSlot = result.value("slots").toArray();
+    ASSERT_EQ(perSlot.size(), kSlotCount);
+    EXPECT_EQ(perSlot[1].toObject(),
+              (QJsonObject{{"slot", 1}, {"name", "Sniper \u00e9"}, {"written", true}}));
+
+    // A slot the mouse refuses: the result says which and why, with the error's keys.
+    Profile crowded = CreateProfileRecord(2, profiles);
+    for (int k = 0; k < kMouseButtonCount; ++k) {
+        crowded.buttons[k] = {static_cast<std::uint8_t>(k), ButtonFunction::Macro, 20, 0};
+        crowded.macros[k] = {u"Long", 20, std::vector<CMacroEvent>(28, CMacroEvent{1, 0x41, 0, 1})};
+    }
+    ASSERT_TRUE(SaveProfile(crowded, crowded.filePath));
+    const test::ProcessResult partly = Ctl({"apply", profiles, "--json"});
+    EXPECT_EQ(partly.exitCode, 1);
+    EXPECT_THAT(partly.err, HasSubstr("torvikctl: slot 2 not written: too many macro events"));
+    const QJsonObject failed = test::ExpectJsonObject(partly.out, {{"slots", QJsonValue::Array},
+                                                                   {"active", QJsonValue::Double},
+                                                                   {"error", QJsonValue::String},
+                                                                   {"code", QJsonValue::Double}});
+    EXPECT_EQ(failed.value("error"), QJsonValue("not every profile reached the mouse"));
+    const QJsonObject refused = failed.value("slots").toArray()[2].toObject();
+    EXPECT_EQ(refused.value("written"), QJsonValue(false));
+    EXPECT_THAT(refused.value("reason").toString().toStdString(),
+                HasSubstr("hold 168, the mouse takes at most 164"));
 }
 
 TEST_F(Simulator, BusyAnswersAndRetriedErrorsAreRidOut) {

@@ -1,7 +1,9 @@
+#include "JsonShape.h"
 #include "Process.h"
 #include "TestFiles.h"
 #include "switching/SwitchingRulesFile.h"
 
+#include <QJsonArray>
 #include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
@@ -58,6 +60,32 @@ TEST_F(TorvikctlSwitching, ChangesAreSavedAtOnceAndListed) {
     ASSERT_EQ(Switching({"fallback", "none"}).exitCode, 0);
     EXPECT_THAT(Switching({"list"}).out,
                 HasSubstr("switching: on\nfallback: none (other applications keep the profile)\n"));
+}
+
+TEST_F(TorvikctlSwitching, ListPrintsOneJsonObject) {
+    const auto list = [&] {
+        const test::ProcessResult result = Switching({"list", "--json"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return result.out;
+    };
+    const QJsonObject empty = test::ExpectJsonObject(list(), {{"enabled", QJsonValue::Bool},
+                                                              {"fallback", QJsonValue::Null},
+                                                              {"rules", QJsonValue::Array}});
+    EXPECT_EQ(empty.value("enabled"), QJsonValue(true));
+    EXPECT_TRUE(empty.value("rules").toArray().isEmpty());
+
+    for (const std::vector<std::string>& change : std::vector<std::vector<std::string>>{
+             {"add", "firefox", "2"}, {"add", "Steam \"Game\"", "5"}, {"fallback", "4"}, {"off"}}) {
+        ASSERT_EQ(Switching(change).exitCode, 0) << change[0];
+    }
+    const QJsonObject rules = test::ExpectJsonObject(list(), {{"enabled", QJsonValue::Bool},
+                                                              {"fallback", QJsonValue::Double},
+                                                              {"rules", QJsonValue::Array}});
+    EXPECT_EQ(rules.value("enabled"), QJsonValue(false));
+    EXPECT_EQ(rules.value("fallback"), QJsonValue(4));
+    EXPECT_EQ(rules.value("rules").toArray(),
+              (QJsonArray{QJsonObject{{"application", "firefox"}, {"profile", 2}},
+                          QJsonObject{{"application", "Steam \"Game\""}, {"profile", 5}}}));
 }
 
 TEST_F(TorvikctlSwitching, ParallelWritersKeepEachOthersRules) {
@@ -130,6 +158,14 @@ TEST_F(TorvikctlSwitching, GnomeExtensionOutsideGnomeIsToldAndNotInstalled) {
     const test::ProcessResult status = Switching({"gnome-extension", "status"});
     EXPECT_EQ(status.exitCode, 0) << status.err;
     EXPECT_THAT(status.out, HasSubstr("state: no-shell\nGNOME Shell is not running"));
+    const test::ProcessResult json = Switching({"gnome-extension", "status", "--json"});
+    EXPECT_EQ(json.exitCode, 0) << json.err;
+    const QJsonObject state = test::ExpectJsonObject(json.out, {{"state", QJsonValue::String},
+                                                                {"text", QJsonValue::String},
+                                                                {"folder", QJsonValue::Null}});
+    EXPECT_EQ(state.value("state"), QJsonValue("no-shell"));
+    EXPECT_THAT(state.value("text").toString().toStdString(),
+                HasSubstr("GNOME Shell is not running"));
     const test::ProcessResult install = Switching({"gnome-extension", "install"});
     EXPECT_EQ(install.exitCode, 1);
     EXPECT_THAT(install.err, HasSubstr("GNOME Shell is not running in this session"));

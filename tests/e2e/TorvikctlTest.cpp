@@ -1,10 +1,13 @@
+#include "JsonShape.h"
 #include "Process.h"
 #include "TestFiles.h"
 #include "device/ConfigImage.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProgramVersion.h"
 
+#include <QJsonArray>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -85,10 +88,205 @@ TEST(Torvikctl, ShowPrintsTheFieldsAsJson) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_THAT(result.out, HasSubstr(R"("name": "Say \"hi\"\\")"));
     EXPECT_THAT(result.out, HasSubstr(R"("definedModeValue": -5)"));
-    EXPECT_THAT(result.out, HasSubstr(R"("color4": {"value": 16744448, "rgb": "#0080FF"})"));
+    EXPECT_THAT(result.out, HasSubstr(R"("color4": "#0080ff")"));
     EXPECT_THAT(result.out, HasSubstr(R"("dpi3X": 7000)"));
-    EXPECT_THAT(result.out, HasSubstr(R"({"index": 5, "function": 7, "param": 0})"));
+    EXPECT_THAT(result.out,
+                HasSubstr(R"({"index": 5, "function": 7, "functionName": "DpiRoll", "param": 0})"));
     EXPECT_THAT(result.out, HasSubstr(R"({"kind": 1, "code": 65, "state": 0, "delay": 100})"));
+}
+
+TEST(Torvikctl, ShowAndExportPrintTheProfileDocument) {
+    const std::string fixture = test::DataFile("profiles/unknown-functions.profile");
+    const test::ProcessResult shown = Ctl({"show", fixture, "--json"});
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(Ctl({"show", fixture}).out, shown.out);
+    const test::ProcessResult exported = Ctl({"export", fixture});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, shown.out);
+    EXPECT_EQ(exported.err, "");
+
+    const QJsonObject document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(shown.out)).object();
+    // Every field the file stores, and nothing else.
+    const QStringList numbers = {
+        "format",      "enabled",         "reservedWord",   "reportInterval", "doubleClickValue",
+        "scrollLines", "scrollByLines",   "scrollByPage",   "accelerationOn", "separateXY",
+        "definedMode", "dpiLevelByte",    "dpi1X",          "dpi1Y",          "dpi2X",
+        "dpi2Y",       "dpi3X",           "dpi3Y",          "pointerSpeed",   "definedModeValue",
+        "angleSnap",   "liftOffDistance", "surfaceQuality", "ledMode",        "ledEffect"};
+    const QStringList texts = {"name", "color1", "color2", "color3", "color4"};
+    for (const QString& key : numbers) {
+        EXPECT_TRUE(document.value(key).isDouble()) << key.toStdString();
+    }
+    for (const QString& key : texts) {
+        EXPECT_TRUE(document.value(key).isString()) << key.toStdString();
+    }
+    EXPECT_EQ(document.size(), numbers.size() + texts.size() + 2) << "and buttons, macros";
+    EXPECT_EQ(document.value("format"), QJsonValue(1));
+    EXPECT_EQ(document.value("name"), QJsonValue("Profile1"));
+    EXPECT_EQ(document.value("color1"), QJsonValue("#c9ff00"));
+    const QJsonArray buttons = document.value("buttons").toArray();
+    ASSERT_EQ(buttons.size(), kBindingCount);
+    EXPECT_EQ(buttons[3].toObject(),
+              (QJsonObject{
+                  {"index", 3}, {"function", 32}, {"functionName", "DpiShift"}, {"param", 4660}}));
+    EXPECT_EQ(buttons[4].toObject(), (QJsonObject{{"index", 4}, {"function", 255}, {"param", 0}}))
+        << "a code without a name travels as its number";
+    const QJsonArray macros = document.value("macros").toArray();
+    ASSERT_EQ(macros.size(), kBindingCount);
+    EXPECT_EQ(macros[0].toObject().keys(), (QStringList{"events", "id", "name"}));
+}
+
+TEST(Torvikctl, ExportedProfilesImportToTheSameFile) {
+    test::TempFolder folder;
+    for (const char* name : {"default1.profile", "unknown-functions.profile"}) {
+        const std::string fixture = test::DataFile(std::string("profiles/") + name);
+        const test::ProcessResult exported = Ctl({"export", fixture, folder / "p.json"});
+        ASSERT_EQ(exported.exitCode, 0) << exported.err;
+        EXPECT_EQ(exported.out + exported.err, "");
+        const test::ProcessResult imported =
+            Ctl({"import", folder / "p.json", folder / "p.profile"});
+        ASSERT_EQ(imported.exitCode, 0) << imported.err;
+        EXPECT_EQ(test::ReadBytes(folder / "p.profile"), test::ReadBytes(fixture)) << name;
+    }
+
+    // What a document leaves out comes from the slot's defaults.
+    std::ofstream(folder / "short.json") << R"({"format": 1, "dpi1X": 800})";
+    ASSERT_EQ(Ctl({"import", folder / "short.json", folder / "s.profile", "--slot", "3"}).exitCode,
+              0);
+    Profile expected = CreateProfileRecord(3, "");
+    expected.dpi1X = 800;
+    expected.filePath = folder / "s.profile";
+    Profile loaded = expected;
+    loaded.name = u"not read";
+    ASSERT_TRUE(LoadProfile(expected.filePath, loaded));
+    EXPECT_EQ(loaded, expected);
+}
+
+TEST(Torvikctl, ExportWarnsOfValuesAnImportWouldRefuse) {
+    test::TempFolder folder;
+    Profile profile;
+    profile.reportInterval = 3; // only a foreign file holds it
+    ASSERT_TRUE(SaveProfile(profile, folder / "odd.profile"));
+    const test::ProcessResult exported = Ctl({"export", folder / "odd.profile", folder / "o.json"});
+    EXPECT_EQ(exported.exitCode, 0);
+    EXPECT_EQ(exported.err, "torvikctl: warning: the JSON document of " + folder / "odd.profile" +
+                                " will not import as it is: an import refuses it "
+                                "(.reportInterval: is 3; it must be one of 1, 2, 4, 8)\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "o.json"));
+}
+
+// Each bad document: exit 1, one line naming the file and the field, the JSON object with the
+// field's path, and the output file as it was.
+TEST(Torvikctl, ImportOfABadDocumentNamesTheFieldAndWritesNothing) {
+    test::TempFolder folder;
+    const std::string good = Ctl({"show", test::DataFile("profiles/default1.profile")}).out;
+    // The document with the first `from` after `after` replaced.
+    const auto edited = [](std::string text, const std::string& from, const std::string& to,
+                           std::size_t after = 0) {
+        const std::size_t at = text.find(from, after);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const auto events = [](int count) {
+        std::string list;
+        for (int i = 0; i < count; ++i) {
+            list += std::string(i == 0 ? "" : ", ") +
+                    R"({"kind": 1, "code": 65, "state": 0, "delay": 1})";
+        }
+        return R"("events": [)" + list + "]";
+    };
+    // Buttons 1 and 2 become macro buttons whose copies (id 0) hold 100 and 65 events.
+    std::string tooMany = good;
+    for (const auto& [macro, count] : {std::pair{2, 65}, std::pair{1, 100}}) {
+        std::size_t at = 0;
+        for (int i = 0; i <= macro; ++i) {
+            at = tooMany.find(R"("events": [])", i == 0 ? 0 : at + 1);
+        }
+        tooMany.replace(at, std::string(R"("events": [])").size(), events(count));
+    }
+    tooMany =
+        edited(tooMany, R"("function": 1, "functionName": "RightClick")", R"("function": 14)");
+    tooMany =
+        edited(tooMany, R"("function": 2, "functionName": "ScrollClick")", R"("function": 14)");
+    struct Case {
+        const char* what;
+        std::string document;
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"wrong type", edited(good, R"("scrollLines": 2)", R"("scrollLines": "2")"), ".scrollLines",
+         "must be a number"},
+        {"out of range", edited(good, R"("pointerSpeed": 5)", R"("pointerSpeed": 11)"),
+         ".pointerSpeed", "is 11; it must be from 1 to 10"},
+        {"unknown function name",
+         edited(good, R"("functionName": "Back")", R"("functionName": "Bak")"),
+         ".buttons[4].functionName", "unknown function name \"Bak\""},
+        {"too many events", tooMany, ".macros[2].events",
+         "the macro buttons send 165 macro events; the mouse takes at most 164"},
+        {"truncated file", good.substr(0, good.size() - 40), "", "not a JSON document"},
+        {"not JSON", "PK\x03\x04 profile.zip", "", "not a JSON document"},
+    };
+    const std::string out = folder / "out.profile";
+    ASSERT_EQ(Ctl({"new-profile", out, "--slot", "4"}).exitCode, 0);
+    const std::vector<std::uint8_t> before = test::ReadBytes(out);
+    const auto check = [&](const std::string& what, const std::string& in, const std::string& path,
+                           const std::string& message) {
+        const test::ProcessResult result = Ctl({"import", in, out, "--json"});
+        EXPECT_EQ(result.exitCode, 1) << what;
+        EXPECT_THAT(result.err, HasSubstr("torvikctl: nothing written: " + in + ": " +
+                                          (path.empty() ? "" : path + ": ") + message))
+            << what;
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << what << ": one line";
+        std::vector<std::pair<const char*, QJsonValue::Type>> keys = {{"error", QJsonValue::String},
+                                                                      {"code", QJsonValue::Double}};
+        if (!path.empty()) {
+            keys.push_back({"path", QJsonValue::String});
+        }
+        const QJsonObject error = test::ExpectJsonObject(result.out, keys);
+        EXPECT_EQ(error.value("path").toString().toStdString(), path) << what;
+        EXPECT_EQ(error.value("code"), QJsonValue(1)) << what;
+        EXPECT_EQ(test::ReadBytes(out), before) << what << ": the file is as it was";
+        EXPECT_EQ(Ctl({"import", in, folder / "fresh.profile"}).exitCode, 1) << what;
+        EXPECT_FALSE(std::filesystem::exists(folder / "fresh.profile")) << what;
+    };
+    for (const Case& c : cases) {
+        const std::string in = folder / "in.json";
+        std::ofstream(in, std::ios::trunc) << c.document;
+        check(c.what, in, c.path, c.message);
+    }
+    const std::string huge = folder / "huge.json";
+    std::ofstream(huge) << good;
+    std::filesystem::resize_file(huge, 16 * 1024 * 1024 + 1);
+    check("huge file", huge, "", "damaged: 16777217 bytes, larger than such a file can be");
+}
+
+TEST(Torvikctl, FailuresWithJsonAddAnObjectToTheirLine) {
+    test::TempFolder folder;
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"frobnicate", "--json"}, 2, "unknown command 'frobnicate'"},
+        {{"show", "--json"}, 2, "missing argument"},
+        {{"image", "a", "--json"}, 2, "unknown option --json"},
+        {{"info", "--json", "--device"}, 2, "--device needs a value"},
+        {{"show", folder / "missing.profile", "--json"},
+         1,
+         "cannot read " + folder / "missing.profile" + ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const test::ProcessResult result = Ctl(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.error;
+        EXPECT_THAT(result.err, HasSubstr(c.error));
+        const QJsonObject error = test::ExpectJsonObject(
+            result.out, {{"error", QJsonValue::String}, {"code", QJsonValue::Double}});
+        EXPECT_EQ(error.value("error").toString().toStdString(), c.error);
+        EXPECT_EQ(error.value("code"), QJsonValue(c.exitCode)) << c.error;
+    }
 }
 
 TEST(Torvikctl, ErrorsGiveOneLineAndTheirExitCode) {
@@ -172,6 +370,14 @@ TEST(Torvikctl, EveryFailedWriteExitsWithTheFileAndTheReason) {
         {{"switching", "remove", "firefox"}, true, rules, "File too large"},
         {{"switching", "fallback", "4"}, true, rules, "File too large"},
         {{"switching", "off"}, true, rules, "File too large"},
+        {{"export", folder / "old.profile", folder / "file/x.json"},
+         false,
+         folder / "file/x.json",
+         "Not a directory"},
+        {{"import", test::DataFile("profiles/default1.json"), folder / "old.profile"},
+         true,
+         folder / "old.profile",
+         "File too large"},
     };
     for (const Case& c : cases) {
         const bool existed = std::filesystem::is_regular_file(c.path);
@@ -194,8 +400,8 @@ TEST(Torvikctl, EveryFailedWriteExitsWithTheFileAndTheReason) {
 }
 
 TEST(Torvikctl, EveryCommandHasHelp) {
-    for (const char* command : {"image", "show", "new-profile", "info", "active", "select", "write",
-                                "apply", "surface", "switching"}) {
+    for (const char* command : {"image", "show", "export", "import", "new-profile", "info",
+                                "active", "select", "write", "apply", "surface", "switching"}) {
         const test::ProcessResult result = Ctl({command, "--help"});
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_THAT(result.out, HasSubstr(std::string("usage: torvikctl ") + command));

@@ -19,6 +19,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A document with a bad field: the path names the field (".buttons[3].function").
+class DocumentError : public CommandError {
+public:
+    DocumentError(const std::string& message, std::string path)
+        : CommandError(message), path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 #include "DoctorReport.h"
+#include "JsonOutput.h"
 #include "profiles/Folders.h"
 
 #include <QCoreApplication>
@@ -55,7 +56,7 @@ std::vector<CheckResult> RunChecks(const torvik::DeviceSelection& selection) {
 
 int DoctorCommand(const std::vector<std::string>& rawArgs,
                   const std::optional<std::string>& device) {
-    const Arguments args(rawArgs, {}, {"--json"});
+    const Arguments args(rawArgs, {}, {kJsonFlag});
     if (args.Help()) {
         std::cout << kHelp;
         return kExitOk;
@@ -67,7 +68,11 @@ int DoctorCommand(const std::vector<std::string>& rawArgs,
         throw UsageError("--device takes " + std::string(torvik::kDeviceSelectionHelp));
     }
     const std::vector<CheckResult> checks = RunChecks(*selection);
-    std::cout << (args.Flag("--json") ? DoctorJson(checks) : DoctorText(checks)) << std::flush;
+    if (args.Flag(kJsonFlag)) {
+        PrintJson(DoctorJson(checks));
+    } else {
+        std::cout << DoctorText(checks) << std::flush;
+    }
     const bool failed = std::any_of(checks.begin(), checks.end(), [](const CheckResult& check) {
         return check.status == CheckStatus::Failed;
     });

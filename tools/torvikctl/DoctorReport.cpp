@@ -1,7 +1,6 @@
 #include "DoctorReport.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 
@@ -24,7 +23,7 @@ std::string DoctorText(const std::vector<CheckResult>& checks) {
     return text;
 }
 
-std::string DoctorJson(const std::vector<CheckResult>& checks) {
+QJsonObject DoctorJson(const std::vector<CheckResult>& checks) {
     QJsonArray list;
     for (const CheckResult& check : checks) {
         list.append(QJsonObject{{"name", QString::fromStdString(check.name)},
@@ -32,8 +31,7 @@ std::string DoctorJson(const std::vector<CheckResult>& checks) {
                                 {"detail", QString::fromStdString(check.detail)},
                                 {"hint", QString::fromStdString(check.hint)}});
     }
-    const QJsonObject report{{"format", 1}, {"checks", list}};
-    return QJsonDocument(report).toJson(QJsonDocument::Indented).toStdString();
+    return QJsonObject{{"checks", list}};
 }
 
 } // namespace torvikctl

@@ -1,6 +1,7 @@
 #include "GnomeExtensionCommand.h"
 
 #include "CommandLine.h"
+#include "JsonOutput.h"
 #include "platform/activewindow/GnomeShellExtension.h"
 
 #include <QCoreApplication>
@@ -29,9 +30,23 @@ const char* StateName(torvik::GnomeExtensionState state) {
     return "";
 }
 
+void PrintState(torvik::GnomeExtensionState state, const QString& text, const QString& folder,
+                bool json) {
+    if (json) {
+        PrintJson({{"state", StateName(state)},
+                   {"text", text},
+                   {"folder", folder.isEmpty() ? QJsonValue() : QJsonValue(folder)}});
+        return;
+    }
+    std::cout << "state: " << StateName(state) << "\n" << text.toStdString() << "\n";
+    if (!folder.isEmpty()) {
+        std::cout << "folder: " << folder.toStdString() << "\n";
+    }
+}
+
 } // namespace
 
-int GnomeExtensionCommand(const std::string& action) {
+int GnomeExtensionCommand(const std::string& action, bool json) {
     if (action != "install" && action != "status") {
         throw UsageError("gnome-extension takes install or status");
     }
@@ -43,11 +58,8 @@ int GnomeExtensionCommand(const std::string& action) {
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (action == "status") {
         const torvik::GnomeExtensionStatus status = torvik::GnomeExtensionStatusOf(bus);
-        std::cout << "state: " << StateName(status.state) << "\n"
-                  << torvik::GnomeExtensionStateText(status.state).toStdString() << "\n";
-        if (!status.folder.isEmpty()) {
-            std::cout << "folder: " << status.folder.toStdString() << "\n";
-        }
+        PrintState(status.state, torvik::GnomeExtensionStateText(status.state), status.folder,
+                   json);
         return kExitOk;
     }
     const torvik::GnomeExtensionSetup setup =
@@ -55,7 +67,7 @@ int GnomeExtensionCommand(const std::string& action) {
     if (!setup.done) {
         throw CommandError(setup.message.toStdString());
     }
-    std::cout << "state: " << StateName(setup.state) << "\n" << setup.message.toStdString() << "\n";
+    PrintState(setup.state, setup.message, QString(), json);
     return kExitOk;
 }
 

@@ -1,6 +1,7 @@
 #include "MouseCommands.h"
 
 #include "CommandLine.h"
+#include "JsonOutput.h"
 #include "ProfileCommands.h"
 #include "device/Clock.h"
 #include "device/ConfigImage.h"
@@ -11,6 +12,7 @@
 #include "profiles/Folders.h"
 #include "profiles/TextEncoding.h"
 
+#include <QJsonArray>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -107,15 +109,16 @@ constexpr const char* kDeviceOptionHelp =
     "  --device hidraw[:NODE]|sim:PATH\n"
     "                             the mouse (at that hidraw node only), or torvik-sim\n"
     "                             serving on PATH (default: $TORVIK_DEVICE, else hidraw)\n";
+constexpr const char* kJsonOptionHelp =
+    "  --json                     one JSON object on one line instead (keys in the README)\n";
 
 } // namespace
 
 int InfoCommand(const std::vector<std::string>& rawArgs, const std::optional<std::string>& device) {
-    const Arguments args(rawArgs, {});
-    if (ShowHelp(args,
-                 "usage: torvikctl info [--device D]\n\nPrints the mouse's firmware version and "
-                 "whether it is out of date.\n\n")) {
-        std::cout << kDeviceOptionHelp;
+    const Arguments args(rawArgs, {}, {kJsonFlag});
+    if (ShowHelp(args, "usage: torvikctl info [--device D] [--json]\n\nPrints the mouse's firmware "
+                       "version and whether it is out of date.\n\n")) {
+        std::cout << kDeviceOptionHelp << kJsonOptionHelp;
         return kExitOk;
     }
     args.Positionals(0, 0);
@@ -123,6 +126,13 @@ int InfoCommand(const std::vector<std::string>& rawArgs, const std::optional<std
     std::uint16_t version = 0;
     Require(torvik::ReadDeviceInfo(mouse.Link(), version), "reading the firmware version",
             mouse.Link());
+    if (args.Flag(kJsonFlag)) {
+        PrintJson({{"firmware", QString::fromStdString(torvik::FirmwareVersionText(version))},
+                   {"outOfDate", torvik::IsFirmwareOutOfDate(version)},
+                   {"minimumFirmware", QString::fromStdString(torvik::FirmwareVersionText(
+                                           torvik::kMinimumFirmwareVersion))}});
+        return kExitOk;
+    }
     std::cout << "firmware " << torvik::FirmwareVersionText(version);
     if (torvik::IsFirmwareOutOfDate(version)) {
         std::cout << " (out of date: "
@@ -135,11 +145,11 @@ int InfoCommand(const std::vector<std::string>& rawArgs, const std::optional<std
 
 int ActiveCommand(const std::vector<std::string>& rawArgs,
                   const std::optional<std::string>& device) {
-    const Arguments args(rawArgs, {});
+    const Arguments args(rawArgs, {}, {kJsonFlag});
     if (ShowHelp(args,
-                 "usage: torvikctl active [--device D]\n\nPrints the slot (0..4) of the profile "
-                 "the mouse runs.\n\n")) {
-        std::cout << kDeviceOptionHelp;
+                 "usage: torvikctl active [--device D] [--json]\n\nPrints the slot (0..4) of the "
+                 "profile the mouse runs.\n\n")) {
+        std::cout << kDeviceOptionHelp << kJsonOptionHelp;
         return kExitOk;
     }
     args.Positionals(0, 0);
@@ -147,7 +157,11 @@ int ActiveCommand(const std::vector<std::string>& rawArgs,
     std::uint8_t slot = 0;
     Require(torvik::ReadActiveProfile(mouse.Link(), slot), "reading the active profile",
             mouse.Link());
-    std::cout << int(slot) << "\n";
+    if (args.Flag(kJsonFlag)) {
+        PrintJson({{"slot", int(slot)}, {"profile", int(slot) + 1}});
+    } else {
+        std::cout << int(slot) << "\n";
+    }
     return kExitOk;
 }
 
@@ -189,15 +203,16 @@ int WriteCommand(const std::vector<std::string>& rawArgs,
 
 int ApplyCommand(const std::vector<std::string>& rawArgs,
                  const std::optional<std::string>& device) {
-    const Arguments args(rawArgs, {"--select"});
+    const Arguments args(rawArgs, {"--select"}, {kJsonFlag});
     if (ShowHelp(args,
-                 "usage: torvikctl apply [PROFILE_DIR] [--select SLOT] [--device D]\n\n"
+                 "usage: torvikctl apply [PROFILE_DIR] [--select SLOT] [--device D] [--json]\n\n"
                  "Writes Default1.profile .. Default5.profile of PROFILE_DIR (default: the user's\n"
                  "profile folder) into slots 0..4, then makes SLOT (default 0) active. A missing\n"
                  "file gives its slot the default profile.\n\n")) {
-        std::cout << kDeviceOptionHelp;
+        std::cout << kDeviceOptionHelp << kJsonOptionHelp;
         return kExitOk;
     }
+    const bool json = args.Flag(kJsonFlag);
     const std::vector<std::string>& positionals = args.Positionals(0, 1);
     const std::string folder = positionals.empty() ? torvik::ProfileFolder() : positionals[0];
     const std::uint8_t selected = SlotArgument(args.Option("--select").value_or("0"));
@@ -217,11 +232,18 @@ int ApplyCommand(const std::vector<std::string>& rawArgs,
 
     Mouse mouse(device);
     bool allWritten = true;
+    QJsonArray perSlot;
     for (const torvik::Profile& profile : profiles) {
         const std::uint8_t status = torvik::WriteProfileImage(mouse.Link(), profile, profile.slot);
+        const std::string name = torvik::Utf16ToUtf8(profile.name);
+        QJsonObject slot{{"slot", int(profile.slot)},
+                         {"name", QString::fromStdString(name)},
+                         {"written", status == Done}};
         if (status == Done) {
-            std::cout << "slot " << int(profile.slot) << ": " << torvik::Utf16ToUtf8(profile.name)
-                      << "\n";
+            if (!json) {
+                std::cout << "slot " << int(profile.slot) << ": " << name << "\n";
+            }
+            perSlot.append(slot);
             continue;
         }
         if (mouse.Link().MeasuredElsewhere()) {
@@ -229,28 +251,41 @@ int ApplyCommand(const std::vector<std::string>& rawArgs,
             throw CommandError(kMeasuringText);
         }
         allWritten = false;
-        std::cerr << "torvikctl: slot " << int(profile.slot) << " not written: "
-                  << (status == Rejected ? RejectedMessage(profile)
-                                         : "communication with the mouse failed")
-                  << "\n";
+        const std::string reason =
+            status == Rejected ? RejectedMessage(profile) : "communication with the mouse failed";
+        std::cerr << "torvikctl: slot " << int(profile.slot) << " not written: " << reason << "\n";
+        slot.insert("reason", QString::fromStdString(reason));
+        perSlot.append(slot);
     }
     Require(torvik::SelectProfile(mouse.Link(), selected), "selecting the profile", mouse.Link());
+    constexpr const char* kNotEveryProfile = "not every profile reached the mouse";
+    if (json) {
+        // One object either way: a partial failure is the result with the error's keys added.
+        QJsonObject result{{"slots", perSlot}, {"active", int(selected)}};
+        if (!allWritten) {
+            std::cerr << "torvikctl: " << kNotEveryProfile << "\n";
+            result.insert("error", kNotEveryProfile);
+            result.insert("code", kExitFailure);
+        }
+        PrintJson(result);
+        return allWritten ? kExitOk : kExitFailure;
+    }
     std::cout << "active slot " << int(selected) << "\n";
     if (!allWritten) {
-        throw CommandError("not every profile reached the mouse");
+        throw CommandError(kNotEveryProfile);
     }
     return kExitOk;
 }
 
 int SurfaceCommand(const std::vector<std::string>& rawArgs,
                    const std::optional<std::string>& device) {
-    const Arguments args(rawArgs, {"--seconds"});
+    const Arguments args(rawArgs, {"--seconds"}, {kJsonFlag});
     if (ShowHelp(args,
-                 "usage: torvikctl surface [--seconds N] [--device D]\n\n"
+                 "usage: torvikctl surface [--seconds N] [--device D] [--json]\n\n"
                  "Lets the mouse analyse the surface it lies on for N seconds (default 10), then\n"
                  "prints the raw quality number and its level 0..10. Other programs' commands\n"
                  "wait meanwhile.\n\n")) {
-        std::cout << kDeviceOptionHelp;
+        std::cout << kDeviceOptionHelp << kJsonOptionHelp;
         return kExitOk;
     }
     args.Positionals(0, 0);
@@ -266,7 +301,9 @@ int SurfaceCommand(const std::vector<std::string>& rawArgs,
     Mouse mouse(device);
     Require(torvik::StartSurfaceAnalysis(mouse.Link()), "starting the surface analysis",
             mouse.Link());
-    const bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    const bool json = args.Flag(kJsonFlag);
+    // The countdown is for a person; JSON output is for a program.
+    const bool terminal = !json && ::isatty(STDOUT_FILENO) == 1;
     for (int left = seconds; left > 0; --left) {
         if (terminal) {
             std::cout << "\rAnalysing the surface, keep the mouse still: " << left << " s "
@@ -280,8 +317,12 @@ int SurfaceCommand(const std::vector<std::string>& rawArgs,
     std::uint8_t quality = 0;
     Require(torvik::ReadSurfaceAnalysis(mouse.Link(), quality), "reading the surface analysis",
             mouse.Link());
-    std::cout << "quality " << int(quality) << " level " << torvik::SurfaceQualityLevel(quality)
-              << "\n";
+    if (json) {
+        PrintJson({{"quality", int(quality)}, {"level", torvik::SurfaceQualityLevel(quality)}});
+    } else {
+        std::cout << "quality " << int(quality) << " level " << torvik::SurfaceQualityLevel(quality)
+                  << "\n";
+    }
     return kExitOk;
 }
 

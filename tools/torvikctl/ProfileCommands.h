@@ -13,6 +13,8 @@ torvik::Profile LoadProfileFile(const std::string& path, int slot);
 
 // Commands that work on profile files alone; each returns the exit code.
 int ShowCommand(const std::vector<std::string>& args);
+int ExportCommand(const std::vector<std::string>& args);
+int ImportCommand(const std::vector<std::string>& args);
 int ImageCommand(const std::vector<std::string>& args);
 int NewProfileCommand(const std::vector<std::string>& args);
 

@@ -2,9 +2,12 @@
 
 #include "CommandLine.h"
 #include "GnomeExtensionCommand.h"
+#include "JsonOutput.h"
 #include "switching/SwitchingRulesFile.h"
 #include "switching/SwitchingRulesUpdate.h"
 
+#include <QJsonArray>
+#include <QJsonValue>
 #include <charconv>
 #include <iostream>
 
@@ -13,12 +16,12 @@ namespace torvikctl {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: torvikctl switching list\n"
+    "usage: torvikctl switching list [--json]\n"
     "       torvikctl switching add APPLICATION PROFILE\n"
     "       torvikctl switching remove APPLICATION\n"
     "       torvikctl switching fallback PROFILE|none\n"
     "       torvikctl switching on|off\n"
-    "       torvikctl switching gnome-extension install|status\n\n"
+    "       torvikctl switching gnome-extension install|status [--json]\n\n"
     "While torvik runs, it selects a profile (1..5) on the mouse when an application's window\n"
     "comes to the front. APPLICATION is a Wayland app id, an X11 window class or instance, or a\n"
     "program's file name; case and a trailing \".desktop\" do not matter. An application\n"
@@ -82,6 +85,17 @@ void Update(const std::string& path, const torvik::SwitchingRulesChange& change)
     }
 }
 
+void PrintRulesJson(const torvik::SwitchingRules& rules) {
+    QJsonArray list;
+    for (const torvik::SwitchingRule& rule : rules.rules) {
+        list.append(QJsonObject{{"application", QString::fromStdString(rule.application)},
+                                {"profile", rule.profile}});
+    }
+    PrintJson({{"enabled", rules.enabled},
+               {"fallback", rules.fallback ? QJsonValue(*rules.fallback) : QJsonValue()},
+               {"rules", list}});
+}
+
 void PrintRules(const torvik::SwitchingRules& rules) {
     std::cout << "switching: " << (rules.enabled ? "on" : "off") << "\n";
     if (rules.fallback) {
@@ -102,7 +116,7 @@ void PrintRules(const torvik::SwitchingRules& rules) {
 } // namespace
 
 int SwitchingCommand(const std::vector<std::string>& rawArgs) {
-    const Arguments args(rawArgs, {});
+    const Arguments args(rawArgs, {}, {kJsonFlag});
     if (args.Help()) {
         std::cout << kUsage;
         return kExitOk;
@@ -111,7 +125,7 @@ int SwitchingCommand(const std::vector<std::string>& rawArgs) {
     const std::string path = torvik::SwitchingRulesPath();
     if (action == "list") {
         args.Positionals(1, 1);
-        PrintRules(Load(path));
+        args.Flag(kJsonFlag) ? PrintRulesJson(Load(path)) : PrintRules(Load(path));
     } else if (action == "add") {
         const std::vector<std::string>& positionals = args.Positionals(3, 3);
         const std::string application = ApplicationArgument(positionals[1]);
@@ -140,7 +154,7 @@ int SwitchingCommand(const std::vector<std::string>& rawArgs) {
             return true;
         });
     } else if (action == "gnome-extension") {
-        return GnomeExtensionCommand(args.Positionals(2, 2)[1]);
+        return GnomeExtensionCommand(args.Positionals(2, 2)[1], args.Flag(kJsonFlag));
     } else if (action == "on" || action == "off") {
         args.Positionals(1, 1);
         Update(path, [&](torvik::SwitchingRules& rules) {

@@ -2,11 +2,13 @@
 
 #include "CommandLine.h"
 #include "DoctorCommand.h"
+#include "JsonOutput.h"
 #include "MouseCommands.h"
 #include "ProfileCommands.h"
 #include "SwitchingCommands.h"
 #include "profiles/ProgramVersion.h"
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -35,9 +37,12 @@ const std::map<std::string, CommandEntry>& Commands() {
     using namespace torvikctl;
     static const std::map<std::string, CommandEntry> commands = {
         {"active", {ActiveCommand, "print the slot of the profile the mouse runs"}},
+        {"export", {FileCommand(ExportCommand), "write a profile file as a JSON document"}},
         {"apply", {ApplyCommand, "write the five profile files into the mouse and select one"}},
         {"doctor", {DoctorCommand, "tell why the mouse does or does not work here"}},
         {"image", {FileCommand(ImageCommand), "print the mouse's image of a profile file as hex"}},
+        {"import",
+         {FileCommand(ImportCommand), "write a profile file from a checked JSON document"}},
         {"info", {InfoCommand, "print the mouse's firmware version"}},
         {"new-profile", {FileCommand(NewProfileCommand), "write a default profile file"}},
         {"select", {SelectCommand, "make a slot the active profile"}},
@@ -58,7 +63,8 @@ void PrintUsage(std::ostream& out) {
     }
     out << "\n'torvikctl COMMAND --help' describes a command. --device may also follow the "
            "command;\n"
-           "its default is $TORVIK_DEVICE, else hidraw.\n";
+           "its default is $TORVIK_DEVICE, else hidraw. With --json, a command prints one JSON\n"
+           "object, and a failure adds {\"error\", \"code\"} on stdout to its line on stderr.\n";
 }
 
 // Takes "--device D" and "--device=D" out of the arguments, wherever they stand.
@@ -82,16 +88,35 @@ std::optional<std::string> TakeDeviceOption(std::vector<std::string>& args) {
     return device;
 }
 
+// The failure's line on stderr and, when the arguments ask for JSON, its object on stdout.
+int Fail(const std::string& line, const std::string& message, int exitCode, bool json,
+         const std::string& path = "") {
+    std::cerr << line << "\n";
+    if (json) {
+        QJsonObject details;
+        if (!path.empty()) {
+            details.insert("path", QString::fromStdString(path));
+        }
+        torvikctl::PrintJsonError(message, exitCode, details);
+    }
+    return exitCode;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const bool json = torvikctl::WantsJson(args);
     std::optional<std::string> device;
     try {
         device = TakeDeviceOption(args);
     } catch (const torvikctl::UsageError& error) {
-        std::cerr << "torvikctl: " << error.what() << "\n";
-        return torvikctl::kExitUsage;
+        return Fail(std::string("torvikctl: ") + error.what(), error.what(), torvikctl::kExitUsage,
+                    json);
+    }
+    if (!args.empty() && args[0] == torvikctl::kJsonFlag) {
+        // Before the command as after it, like --device.
+        std::rotate(args.begin(), args.begin() + 1, args.end());
     }
     if (args.empty()) {
         PrintUsage(std::cerr);
@@ -107,18 +132,22 @@ int main(int argc, char** argv) {
     }
     const auto command = Commands().find(args[0]);
     if (command == Commands().end()) {
-        std::cerr << "torvikctl: unknown command '" << args[0] << "'\n";
+        const std::string message = "unknown command '" + args[0] + "'";
+        Fail("torvikctl: " + message, message, torvikctl::kExitUsage, json);
         PrintUsage(std::cerr);
         return torvikctl::kExitUsage;
     }
     try {
         return command->second.run({args.begin() + 1, args.end()}, device);
     } catch (const torvikctl::UsageError& error) {
-        std::cerr << "torvikctl " << args[0] << ": " << error.what() << " (see 'torvikctl "
-                  << args[0] << " --help')\n";
-        return torvikctl::kExitUsage;
+        return Fail("torvikctl " + args[0] + ": " + error.what() + " (see 'torvikctl " + args[0] +
+                        " --help')",
+                    error.what(), torvikctl::kExitUsage, json);
+    } catch (const torvikctl::DocumentError& error) {
+        return Fail(std::string("torvikctl: ") + error.what(), error.what(),
+                    torvikctl::kExitFailure, json, error.Path());
     } catch (const torvikctl::CommandError& error) {
-        std::cerr << "torvikctl: " << error.what() << "\n";
-        return torvikctl::kExitFailure;
+        return Fail(std::string("torvikctl: ") + error.what(), error.what(),
+                    torvikctl::kExitFailure, json);
     }
 }

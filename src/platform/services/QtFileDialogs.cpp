@@ -45,6 +45,12 @@ QString QtFileDialogs::QtFilter(const QString& windowsFilter) {
     return filters.join(";;");
 }
 
+QString QtFileDialogs::FilterSuffix(const QString& qtFilter) {
+    static const QRegularExpression kOnePattern(R"(\(\*\.([^*?()\s]+)\)$)");
+    const QRegularExpressionMatch match = kOnePattern.match(qtFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 QString QtFileDialogs::StartPath(const QString& proposedPath) {
     const QFileInfo proposed(proposedPath);
     return proposed.fileName().contains('*') ? proposed.path() : proposedPath;
@@ -55,7 +61,15 @@ std::optional<QString> QtFileDialogs::AskSavePath(QWidget* parent, const QString
     QFileDialog dialog(parent, "Save As", StartPath(proposedPath), QtFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    return Ask(dialog);
+    std::optional<QString> chosen = Ask(dialog);
+    // A name typed without an extension gets the chosen filter's, so choosing the filter chooses
+    // the format.
+    if (chosen && QFileInfo(*chosen).suffix().isEmpty()) {
+        if (const QString suffix = FilterSuffix(dialog.selectedNameFilter()); !suffix.isEmpty()) {
+            *chosen += '.' + suffix;
+        }
+    }
+    return chosen;
 }
 
 std::optional<QString> QtFileDialogs::AskOpenPath(QWidget* parent, const QString& proposedPath,

@@ -4,7 +4,8 @@
 // Qt's "Text (*.a *.b)": the description loses its own pattern list and gets the pattern field's,
 // ';' becomes ' ', "*.*" becomes "*" (any file, with or without a dot), several pairs are joined
 // with ";;". A proposed path whose name holds a wildcard ("Profiles/*.profile") opens its folder.
-// The desktop's own dialog is used where the platform offers one.
+// The desktop's own dialog is used where the platform offers one. A name saved without an extension
+// gets the chosen filter's.
 
 #include "platform/services/FileDialogs.h"
 
@@ -18,6 +19,8 @@ public:
                                        const QString& filter) override;
 
     static QString QtFilter(const QString& windowsFilter);
+    // The extension of a Qt filter of one pattern, "Text (*.ext)"; empty for any other.
+    static QString FilterSuffix(const QString& qtFilter);
     // Where the dialog starts for a proposed path.
     static QString StartPath(const QString& proposedPath);
 };

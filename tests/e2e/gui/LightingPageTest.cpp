@@ -22,7 +22,7 @@ constexpr Rect kLogoZone{270 + 61, 28 + 192, 64, 70};
 
 constexpr int kLedModeLogoOnly = 16 + 8;
 constexpr int kLedEffectBreathing = 4;
-constexpr int kBlueColorRef = 0xFF0000; // blue in the bits 16-23
+constexpr const char* kBlue = "#0000ff"; // as a profile document writes colours
 
 using TorvikLightingPage = TorvikGui;
 
@@ -56,8 +56,8 @@ TEST_F(TorvikLightingPage, LogoOnlyBreathingInAGridColourReachesTheProfileAndThe
     EXPECT_EQ(saved["ledMode"].toInt(), kLedModeLogoOnly);
     EXPECT_EQ(saved["ledEffect"].toInt(), kLedEffectBreathing);
     // A grid colour goes to both zones; the wheel is only not lit.
-    EXPECT_EQ(saved["color4"].toObject()["value"].toInt(), kBlueColorRef);
-    EXPECT_EQ(saved["color1"].toObject()["value"].toInt(), kBlueColorRef);
+    EXPECT_EQ(saved["color4"].toString(), kBlue);
+    EXPECT_EQ(saved["color1"].toString(), kBlue);
 }
 
 } // namespace

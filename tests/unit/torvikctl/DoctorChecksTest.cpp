@@ -6,6 +6,9 @@
 #include "MountOrSkip.h"
 #include "TestFiles.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -157,29 +160,18 @@ TEST(DoctorReport, TextAndJsonCarryEveryField) {
                                   "failed   permission        may not open \"it\"\n"
                                   "                           what to do: install the rule\n"
                                   "warning  a-very-long-check-name detail\n");
-    EXPECT_EQ(DoctorJson(checks), "{\n"
-                                  "    \"checks\": [\n"
-                                  "        {\n"
-                                  "            \"detail\": \"/dev/hidraw3: 22d4:1316\",\n"
-                                  "            \"hint\": \"\",\n"
-                                  "            \"name\": \"mouse\",\n"
-                                  "            \"status\": \"ok\"\n"
-                                  "        },\n"
-                                  "        {\n"
-                                  "            \"detail\": \"may not open \\\"it\\\"\",\n"
-                                  "            \"hint\": \"install the rule\",\n"
-                                  "            \"name\": \"permission\",\n"
-                                  "            \"status\": \"failed\"\n"
-                                  "        },\n"
-                                  "        {\n"
-                                  "            \"detail\": \"detail\",\n"
-                                  "            \"hint\": \"\",\n"
-                                  "            \"name\": \"a-very-long-check-name\",\n"
-                                  "            \"status\": \"warning\"\n"
-                                  "        }\n"
-                                  "    ],\n"
-                                  "    \"format\": 1\n"
-                                  "}\n");
+    const QJsonObject json = DoctorJson(checks);
+    EXPECT_EQ(json.keys(), QStringList{"checks"});
+    const QJsonArray list = json["checks"].toArray();
+    ASSERT_EQ(list.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject check = list[i].toObject();
+        EXPECT_EQ(check["name"].toString().toStdString(), checks[i].name);
+        const std::array<const char*, 3> statuses{"ok", "failed", "warning"};
+        EXPECT_EQ(check["status"].toString(), statuses[i]);
+        EXPECT_EQ(check["detail"].toString().toStdString(), checks[i].detail);
+        EXPECT_EQ(check["hint"].toString().toStdString(), checks[i].hint);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "pages/popup/CPopDlg.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/json/ProfileJson.h"
 #include "skin/Skin.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixComboButton.h"
@@ -506,7 +507,8 @@ TEST_F(ProfileMenuTest, ExportWritesTheRecordAddingTheExtensionWhenMissing) {
     main.ProfileMenus().Run(1, 3);
     ASSERT_EQ(dialogs.asked.size(), 1u);
     EXPECT_TRUE(dialogs.asked[0].endsWith("/Profiles/Sniper.profile | Ravo Mouse "
-                                          "Profile(*.profile)|*.profile||"))
+                                          "Profile(*.profile)|*.profile|TORVIK Profile "
+                                          "Document(*.json)|*.json||"))
         << dialogs.asked[0].toStdString();
     Profile exported = CreateProfileRecord(1, "");
     ASSERT_TRUE(LoadProfile(data / "sniper.profile", exported));
@@ -517,6 +519,50 @@ TEST_F(ProfileMenuTest, ExportWritesTheRecordAddingTheExtensionWhenMissing) {
     main.ProfileMenus().Run(1, 3);
     ASSERT_TRUE(LoadProfile(data / "sniper.profile", exported));
     EXPECT_EQ(exported.name, u"Sniper");
+}
+
+// The JSON document goes out and comes back as the profile file would.
+TEST_F(ProfileMenuTest, ExportAndImportOfferTheJsonDocumentBesideTheProfileFile) {
+    TestMainWindow& main = Open();
+    Profile& sniper = main.ProfileAt(1);
+    sniper.name = u"Sniper \"2\"";
+    sniper.dpi2X = 850;
+    sniper.buttons[3] = {3, ButtonFunction::Macro, 16, ButtonFunction::Forward};
+    sniper.macros[3] = {u"Fire", 16, {{1, 0x41, 0, 100}, {1, 0x41, 1, 10}}};
+    const std::string document = data / "shared/sniper.JSON";
+    dialogs.answer = QString::fromStdString(document);
+    main.ProfileMenus().Run(1, ProfileMenuActions::Export);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    ASSERT_TRUE(std::filesystem::exists(document)) << "a .json name is kept as it is";
+    EXPECT_EQ(ReadBytes(document).front(), '{');
+
+    main.ProfileMenus().Run(2, ProfileMenuActions::Import); // profile 3, not the one shown
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_TRUE(
+        dialogs.asked[1].endsWith("/Profiles/*.profile | Mouse Profile(*.profile)|*.profile|"
+                                  "TORVIK Profile Document(*.json)|*.json||"))
+        << dialogs.asked[1].toStdString();
+    const Profile& imported = main.ProfileAt(2);
+    EXPECT_EQ(imported.slot, 2);
+    EXPECT_EQ(imported.filePath, CreateProfileRecord(2, ProfileFolder()).filePath);
+    const DataStream importedFile = WriteProfileData(imported);
+    const DataStream exportedFile = WriteProfileData(sniper);
+    EXPECT_TRUE(std::ranges::equal(importedFile.Bytes(), exportedFile.Bytes()));
+    EXPECT_EQ(main.ProfileButton(2)->Caption(), "Sniper \"2\"");
+    EXPECT_TRUE(main.log.empty()) << "profile 1's pages keep showing profile 1";
+    main.ProfileMenus().Run(0, ProfileMenuActions::Import);
+    EXPECT_EQ(main.log, (Log{"load mouse Sniper \"2\"", "load sensor Sniper \"2\"",
+                             "load lighting Sniper \"2\""}));
+    EXPECT_EQ(main.ProfileAt(0).dpi2X, 850);
+
+    // A value the document cannot carry is told after the export.
+    sniper.color3 = 0xFF000000;
+    main.ProfileMenus().Run(1, ProfileMenuActions::Export);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "\"Sniper \"2\"\" was exported to " + document +
+                               ", but that file does not bring the profile back as it is: it does "
+                               "not keep every value of the profile (a colour beyond #rrggbb or a "
+                               "name that is not valid text).");
 }
 
 TEST_F(ProfileMenuTest, ImportReplacesTheRecordAndShowsItOnlyWhenItIsShown) {

@@ -8,11 +8,13 @@
 #include "pages/CMacroSettingsDlg.h"
 #include "profiles/Folders.h"
 #include "profiles/ProfileFile.h"
+#include "profiles/json/ProfileJson.h"
 #include "skin/buttons/CVixButton.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -256,7 +258,27 @@ INSTANTIATE_TEST_SUITE_P(
                                       },
                                       "damaged: " + std::to_string(kMaxProfileFileBytes + 1) +
                                           " bytes, larger than such a file can be (" +
-                                          std::to_string(kMaxProfileFileBytes) + " bytes)"}),
+                                          std::to_string(kMaxProfileFileBytes) + " bytes)"},
+                    ImportFailureCase{"BadDocumentField", "shared.json",
+                                      [](const std::string& path) {
+                                          std::ofstream(path) << R"({"format": 1, "buttons": [{},
+                                              {}, {"functionName": "Bak"}, {}, {}, {}, {}, {}, {}]})";
+                                      },
+                                      ".buttons[2].functionName: unknown function name \"Bak\""},
+                    ImportFailureCase{"NotADocument", "shared.json",
+                                      [](const std::string& path) {
+                                          WriteBytes(path, {0x12, 0x06, 0x33, 0x01, 0, 0, 0, 0});
+                                      },
+                                      "not a JSON document (illegal value at byte 1)"},
+                    ImportFailureCase{"DocumentTooLarge", "large.json",
+                                      [](const std::string& path) {
+                                          WriteBytes(path, {'{'});
+                                          std::filesystem::resize_file(path,
+                                                                       kMaxProfileJsonBytes + 1);
+                                      },
+                                      "damaged: " + std::to_string(kMaxProfileJsonBytes + 1) +
+                                          " bytes, larger than such a file can be (" +
+                                          std::to_string(kMaxProfileJsonBytes) + " bytes)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the Apply's warning says the mouse has of the unsaved profiles, and where they are kept.

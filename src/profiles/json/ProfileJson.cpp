@@ -1,16 +1,21 @@
-#include "ProfileJson.h"
+#include "profiles/json/ProfileJson.h"
 
+#include "profiles/ProfileFile.h"
 #include "profiles/TextEncoding.h"
+#include "profiles/json/ButtonFunctionNames.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <vector>
 
-namespace torvikctl {
+namespace torvik {
 
 namespace {
 
 std::string Quoted(const std::u16string& text) {
     std::string out = "\"";
-    for (char c : torvik::Utf16ToUtf8(text)) {
+    for (char c : Utf16ToUtf8(text)) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -28,12 +33,13 @@ std::string Quoted(const std::u16string& text) {
 
 // Colours are 0x00BBGGRR: red in the low byte.
 std::string ColorText(std::uint32_t color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF,
+    char text[16];
+    std::snprintf(text, sizeof text, "\"#%02x%02x%02x\"", color & 0xFF, (color >> 8) & 0xFF,
                   (color >> 16) & 0xFF);
     return text;
 }
 
+// Keys in the order they are added, so the document reads like the record.
 class JsonObject {
 public:
     explicit JsonObject(std::string indent) : indent_(std::move(indent)) {}
@@ -60,7 +66,16 @@ std::string Array(const std::vector<std::string>& items, const std::string& inde
     return out + "\n" + indent + "]";
 }
 
-std::string EventJson(const torvik::CMacroEvent& event) {
+std::string BindingJson(const ButtonBinding& binding) {
+    std::string json = "{\"index\": " + std::to_string(binding.index) +
+                       ", \"function\": " + std::to_string(binding.function);
+    if (const std::optional<std::string_view> name = ButtonFunctionName(binding.function)) {
+        json += ", \"functionName\": \"" + std::string(*name) + "\"";
+    }
+    return json + ", \"param\": " + std::to_string(binding.param) + "}";
+}
+
+std::string EventJson(const CMacroEvent& event) {
     return "{\"kind\": " + std::to_string(event.kind) +
            ", \"code\": " + std::to_string(event.code) +
            ", \"state\": " + std::to_string(event.state) +
@@ -69,8 +84,21 @@ std::string EventJson(const torvik::CMacroEvent& event) {
 
 } // namespace
 
-std::string ProfileToJson(const torvik::Profile& p) {
+bool IsProfileJsonPath(const std::string& path) {
+    const std::string suffix = std::string(".") + kProfileJsonExtension;
+    return path.size() > suffix.size() &&
+           std::equal(
+               suffix.begin(), suffix.end(), path.end() - long(suffix.size()),
+               [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::string ProfileJsonError::Text() const {
+    return path.empty() ? message : path + ": " + message;
+}
+
+std::string ProfileToJson(const Profile& p) {
     JsonObject json("");
+    json.Add("format", kProfileJsonFormat);
     json.AddRaw("name", Quoted(p.name));
     json.Add("enabled", p.enabled);
     json.Add("reservedWord", p.reservedWord);
@@ -94,30 +122,26 @@ std::string ProfileToJson(const torvik::Profile& p) {
     json.Add("angleSnap", p.angleSnap);
     json.Add("liftOffDistance", p.liftOffDistance);
     json.Add("surfaceQuality", p.surfaceQuality);
-    const std::pair<const char*, std::uint32_t> colors[] = {
-        {"color1", p.color1}, {"color2", p.color2}, {"color3", p.color3}, {"color4", p.color4}};
-    for (const auto& [key, color] : colors) {
-        json.AddRaw(key, "{\"value\": " + std::to_string(color) + ", \"rgb\": \"" +
-                             ColorText(color) + "\"}");
-    }
+    json.AddRaw("color1", ColorText(p.color1));
+    json.AddRaw("color2", ColorText(p.color2));
+    json.AddRaw("color3", ColorText(p.color3));
+    json.AddRaw("color4", ColorText(p.color4));
     json.Add("ledMode", p.ledMode);
     json.Add("ledEffect", p.ledEffect);
 
     std::vector<std::string> buttons;
-    for (const torvik::ButtonBinding& b : p.buttons) {
-        buttons.push_back("{\"index\": " + std::to_string(b.index) +
-                          ", \"function\": " + std::to_string(b.function) +
-                          ", \"param\": " + std::to_string(b.param) + "}");
+    for (const ButtonBinding& binding : p.buttons) {
+        buttons.push_back(BindingJson(binding));
     }
     json.AddRaw("buttons", Array(buttons, "  "));
 
     std::vector<std::string> macros;
-    for (const torvik::ProfileMacro& macro : p.macros) {
+    for (const ProfileMacro& macro : p.macros) {
         JsonObject entry("    ");
         entry.Add("id", macro.id);
         entry.AddRaw("name", Quoted(macro.name));
         std::vector<std::string> events;
-        for (const torvik::CMacroEvent& event : macro.events) {
+        for (const CMacroEvent& event : macro.events) {
             events.push_back(EventJson(event));
         }
         entry.AddRaw("events", Array(events, "      "));
@@ -127,4 +151,39 @@ std::string ProfileToJson(const torvik::Profile& p) {
     return json.Close() + "\n";
 }
 
-} // namespace torvikctl
+std::optional<std::string> ProfileJsonLoss(const Profile& profile) {
+    Profile readBack = profile;
+    if (const std::optional<ProfileJsonError> error =
+            ParseProfileJson(ProfileToJson(profile), readBack)) {
+        return "an import refuses it (" + error->Text() + ")";
+    }
+    if (!std::ranges::equal(WriteProfileData(readBack).Bytes(),
+                            WriteProfileData(profile).Bytes())) {
+        return "it does not keep every value of the profile (a colour beyond #rrggbb or a name "
+               "that is not valid text)";
+    }
+    return std::nullopt;
+}
+
+FileResult SaveProfileJson(const Profile& profile, const std::string& path) {
+    const std::string json = ProfileToJson(profile);
+    return WriteDataFile(path, {reinterpret_cast<const std::uint8_t*>(json.data()), json.size()});
+}
+
+FileResult LoadProfileJson(const std::string& path, Profile& profile, std::string* badField) {
+    std::vector<std::uint8_t> bytes;
+    FileResult result = ReadDataFile(path, kMaxProfileJsonBytes, bytes);
+    if (!result) {
+        return result;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (const std::optional<ProfileJsonError> error = ParseProfileJson(text, profile)) {
+        if (badField != nullptr) {
+            *badField = error->path;
+        }
+        return FileResult::Error(FileResult::Status::Failed, error->Text());
+    }
+    return result;
+}
+
+} // namespace torvik
