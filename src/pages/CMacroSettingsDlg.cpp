@@ -97,6 +97,12 @@ void CMacroSettingsDlg::MakeMacroNamesUnique() {
     }
 }
 
+std::vector<QWidget*> CMacroSettingsDlg::FocusOrder() const {
+    // The list with its buttons below, the events, then the recording column.
+    return {list_,        newMacro_,   delete_,      editor_,
+            recordDelay_, recordHold_, startRecord_, stopRecord_};
+}
+
 void CMacroSettingsDlg::CutPictures(int state) {
     const SkinFamily family = SkinFamily::MacroPage;
     for (SkinnedButton* button : std::initializer_list<SkinnedButton*>{

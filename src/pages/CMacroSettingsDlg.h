@@ -32,6 +32,7 @@ public:
 
     // ticks: the millisecond clock recorded delays are measured with.
     explicit CMacroSettingsDlg(QWidget* parent, TickSource ticks = SteadyTicks);
+    std::vector<QWidget*> FocusOrder() const override;
     ~CMacroSettingsDlg() override;
 
     MacroSet& Macros();

@@ -1,6 +1,7 @@
 #include "skin/buttons/SkinnedButton.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -49,7 +50,43 @@ SkinnedButton::SkinnedButton(QWidget* parent) : QWidget(parent) {
     // Moves without a button held are needed to notice the pointer coming in between enter
     // events (a widget that was shown under the pointer).
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+bool IsPressKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held =
+        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    return held == Qt::NoModifier && (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
+                                      key.key() == Qt::Key_Enter);
+}
+
+void SkinnedButton::Activate() {
+    if (!isEnabled()) {
+        return;
+    }
+    LeftButtonDown();
+    LeftButtonUp();
+}
+
+bool SkinnedButton::KeyPressed(const QKeyEvent& key) {
+    if (!IsPressKey(key)) {
+        return false;
+    }
+    Activate();
+    return true;
+}
+
+bool SkinnedButton::event(QEvent* event) {
+    focusRing_.Follow(*event, *this);
+    return QWidget::event(event);
+}
+
+void SkinnedButton::keyPressEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat() ? IsPressKey(*event) : KeyPressed(*event)) {
+        return;
+    }
+    // Left to the window: Tab, the shortcuts, Enter and Escape of a dialog.
+    QWidget::keyPressEvent(event);
 }
 
 void SkinnedButton::StorePictures(std::optional<QImage> normal, std::optional<QImage> hover,
@@ -89,6 +126,7 @@ void SkinnedButton::paintEvent(QPaintEvent* /*event*/) {
         painter.drawImage(rect(), *picture);
     }
     DrawCaption(painter);
+    focusRing_.Paint(painter, rect());
 }
 
 void SkinnedButton::StartTracking(bool leftButtonHeld) {
