@@ -1,3 +1,4 @@
+#include "KeyboardTestSupport.h"
 #include "PopupTestSupport.h"
 
 #include <QKeyEvent>
@@ -91,5 +92,37 @@ INSTANTIATE_TEST_SUITE_P(
                     // The key capture ends only by its buttons.
                     EndingCase{PopupKind::AssignKey, {kStays, kStays, kStays, 1, 2, 2}}),
     [](const auto& info) { return std::to_string(PopupNumber(info.param.kind)); });
+
+} // namespace
+
+namespace {
+
+// With the pop-up active, keys go where the keyboard user has put the focus.
+class PopupFocus : public PopupTest, public testing::WithParamInterface<PopupKind> {};
+
+TEST_P(PopupFocus, TabReachesEveryButtonAndEnterPressesTheFocusedOne) {
+    for (const auto& [tabs, key, result] :
+         {std::tuple{0, Qt::Key_Return, CPopDlg::kResultOk},
+          std::tuple{1, Qt::Key_Return, CPopDlg::kResultCancel},
+          std::tuple{2, Qt::Key_Space, CPopDlg::kResultCancel},
+          std::tuple{0, Qt::Key_Escape, CPopDlg::kResultCancel}}) {
+        CPopDlg popup(GetParam(), nullptr);
+        popup.show();
+        popup.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+        FindControl(&popup, CPopDlg::kCloseId)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(TabWalk(3),
+                  (std::vector<int>{CPopDlg::kOkId, CPopDlg::kCancelId, CPopDlg::kCloseId}))
+            << "round OK, Cancel and Close";
+        TabWalk(tabs + 1);
+        PressOnFocus(key);
+        EXPECT_FALSE(popup.isVisible()) << tabs << " " << key;
+        EXPECT_EQ(popup.result(), result) << tabs << " " << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PopupFocus,
+                         testing::Values(PopupKind::DeleteMacro, PopupKind::ResetWarning),
+                         [](const auto& info) { return std::to_string(PopupNumber(info.param)); });
 
 } // namespace
