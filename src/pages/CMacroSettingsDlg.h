@@ -76,6 +76,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "Start Record" and "Stop Record" trade places.
+    void ShowInstead(CVixButton& shown, CVixButton& hidden);
+
     MacroLoadReport loadReport_;
     void ShowSelectedMacro();
     void DeleteSelectedMacro();

@@ -61,11 +61,14 @@ void FocusRing::Follow(const QEvent& event, QWidget& control) {
     bool shown = shown_;
     switch (event.type()) {
     case QEvent::FocusIn:
-        shown = FromKeyboard(static_cast<const QFocusEvent&>(event).reason());
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<const QFocusEvent&>(event).reason();
+        // A menu opening over the control and closing again leaves the ring as it was.
+        if (reason != Qt::PopupFocusReason) {
+            shown = event.type() == QEvent::FocusIn && FromKeyboard(reason);
+        }
         break;
-    case QEvent::FocusOut:
-        shown = false;
-        break;
+    }
     case QEvent::KeyPress:
         shown = control.hasFocus();
         break;

@@ -353,6 +353,10 @@ bool CVixMacroCtrl::CommitDelayEdit() {
         }
         delayEdit_->clear();
     }
+    // The keys come back to the events, as Tab would bring them.
+    if (delayEdit_->hasFocus()) {
+        setFocus(Qt::TabFocusReason);
+    }
     delayEdit_->hide();
     update();
     return true;

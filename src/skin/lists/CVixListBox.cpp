@@ -167,6 +167,10 @@ bool CVixListBox::FinishNameEntry() {
         AppendSelected(std::move(row));
         nameEdit_->clear();
     }
+    // The keys come back to the list, on the new row, as Tab would bring them.
+    if (nameEdit_->hasFocus()) {
+        setFocus(Qt::TabFocusReason);
+    }
     nameEdit_->hide();
     update();
     return true;

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kSwatchColumns = 5;
 constexpr int kSwatchRows = 4;
-constexpr QRgb kHighlightColor = 0xFFDDFF00;
 
 QRect ScreenRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -100,11 +99,15 @@ void CColorPanel::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawImage(rect(), *picture_);
     if (highlighted_ >= 0) {
+        // White over black: seen on every swatch, the light ones and the skin's own green.
         const CColorButton& swatch = swatches_[static_cast<std::size_t>(highlighted_)];
+        const QRect mark(swatch.left, swatch.top, swatch.right - swatch.left,
+                         swatch.bottom - swatch.top);
         painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QColor::fromRgba(kHighlightColor));
-        painter.drawRect(swatch.left, swatch.top, swatch.right - swatch.left - 1,
-                         swatch.bottom - swatch.top - 1);
+        painter.setPen(Qt::white);
+        painter.drawRect(mark.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::black);
+        painter.drawRect(mark.adjusted(1, 1, -2, -2));
     }
 }
 

@@ -18,8 +18,8 @@ namespace torvik {
 // still over it or over its owner, and hides itself when it is over neither.
 //
 // The keyboard works it through its owner, which keeps the focus: while the keyboard holds the
-// panel the pointer checks rest (the panel stays open however long the keys take), a frame in the
-// skin's highlight colour marks one swatch, and the owner moves and chooses it.
+// panel the pointer checks rest (the panel stays open however long the keys take), a white and
+// black frame marks one swatch, and the owner moves and chooses it.
 class CColorPanel : public QWidget {
 public:
     static constexpr std::chrono::milliseconds kAutoHidePeriod{2000};

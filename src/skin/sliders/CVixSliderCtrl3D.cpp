@@ -9,6 +9,12 @@
 
 namespace torvik {
 
+namespace {
+
+constexpr int kRingGap = 2;
+
+} // namespace
+
 CVixSliderCtrl3D::CVixSliderCtrl3D(QWidget* parent) : CVixSliderBase(parent) {}
 
 void CVixSliderCtrl3D::SetPictures(std::optional<QImage> background, std::optional<QImage> thumb1,
@@ -155,7 +161,8 @@ void CVixSliderCtrl3D::paintEvent(QPaintEvent* /*event*/) {
                           std::min(width(), place.left() + place.width() + 10), bottom + 20);
         }
     }
-    Ring().Paint(painter, ThumbRect(keyThumb_));
+    // Around the thumb with a gap, so it shows also on the thumb drawn in the ring's colour.
+    Ring().Paint(painter, ThumbRect(keyThumb_).adjusted(-kRingGap, 0, kRingGap, 0));
 }
 
 } // namespace torvik

@@ -1,6 +1,7 @@
 // The macro page: the list of saved macros and the one shown, the recording options a selected
 // macro sets, New Macro and Delete, and the list the mouse page offers.
 #include "MacroPageSupport.h"
+#include "skin/buttons/CVixButton.h"
 
 using namespace torvik;
 using namespace torvik::test;
@@ -182,6 +183,51 @@ TEST_F(MacroPage, TheMacroListFollowsNewMacroAndDelete) {
     EXPECT_EQ(ListRows(*page), (Rows{{"Fire", 16}}));
     EXPECT_EQ(page->CopyMacroForProfile(17), std::nullopt);
     EXPECT_EQ(page->CopyMacroForProfile(16), (ProfileMacro{u"Fire", 16, {}}));
+}
+
+} // namespace
+
+namespace {
+
+// An entry or button that goes away while it has the keys hands them to where the work goes on,
+// so the keyboard user is not left on the window's last control.
+TEST_F(MacroPage, AControlThatGoesAwayWithTheFocusHandsItOn) {
+    Open();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+
+    QWidget* newMacro = FindControl(page.get(), CMacroSettingsDlg::kNewMacroId);
+    newMacro->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(newMacro, Qt::Key_Space);
+    CVixEdit* entry = page->List().NameEdit();
+    ASSERT_TRUE(entry != nullptr && entry->hasFocus()) << "Space on New Macro opens the entry";
+    QTest::keyClicks(entry, "Keys");
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(ListRows(*page), (Rows{{"Keys", 16}}));
+    EXPECT_TRUE(page->List().hasFocus()) << "the list, on the new row";
+
+    auto* start = Find<CVixButton>(*page, CMacroSettingsDlg::kStartRecordId);
+    auto* stop = Find<CVixButton>(*page, CMacroSettingsDlg::kStopRecordId);
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key_Space);
+    ASSERT_TRUE(page->IsRecording());
+    EXPECT_TRUE(stop->hasFocus()) << "Stop Record, where Start Record stood";
+    Type({{kA, kDown}, {kA, kUp}});
+    // While recording every key is recorded; its button's action stops it.
+    stop->Activate();
+    ASSERT_FALSE(page->IsRecording());
+    EXPECT_TRUE(start->hasFocus());
+
+    Editor().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Editor(), Qt::Key_Up);
+    QTest::keyClick(&Editor(), Qt::Key_Up);
+    Editor().RunCommand(CVixMacroCtrl::EditDelay);
+    CVixEdit* delay = Editor().DelayEdit();
+    ASSERT_TRUE(delay != nullptr && delay->hasFocus());
+    QTest::keyClicks(delay, "40");
+    QTest::keyClick(delay, Qt::Key_Return);
+    EXPECT_EQ(Recorded()[0].delay, 40) << "Up went to the first event";
+    EXPECT_TRUE(Editor().hasFocus()) << "back to the events";
 }
 
 } // namespace
