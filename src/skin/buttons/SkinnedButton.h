@@ -50,6 +50,7 @@ public:
     // What a full left click inside does: the same notifications, guards and state. Nothing
     // while disabled.
     void Activate();
+
     int VisualState() const { return visualState_; }
     bool MouseDown() const { return mouseDown_; }
     bool Tracking() const { return tracking_; }

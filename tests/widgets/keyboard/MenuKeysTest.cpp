@@ -144,3 +144,25 @@ TEST_F(MenuKeys, AChoiceInASubMenuHighlightsItsRow) {
 }
 
 } // namespace
+
+namespace {
+
+// A row without text stands between groups: the keys pass over it as the eye does.
+TEST(MenuKeysSeparators, DownAndUpPassOverARowWithoutText) {
+    RecordingWindow window;
+    auto* combo = AddControl<CVixComboButton>(&window, kComboId, QRect(10, 10, 182, 25));
+    combo->AddItem(1, "Left Click");
+    combo->AddItem(20, "");
+    combo->AddItem(2, "Right Click");
+    combo->SetCurrent("Left Click", 1, 0);
+    torvik::test::ShowWindow(window, QRect(100, 100, 400, 300));
+    combo->OpenMenu();
+    CVixMenu& menu = *combo->Menu();
+    ASSERT_EQ(menu.Highlighted(), 0);
+    QTest::keyClick(&menu, Qt::Key_Down);
+    EXPECT_EQ(menu.Highlighted(), 2);
+    QTest::keyClick(&menu, Qt::Key_Up);
+    EXPECT_EQ(menu.Highlighted(), 0);
+}
+
+} // namespace

@@ -231,3 +231,59 @@ TEST_F(MacroPage, AControlThatGoesAwayWithTheFocusHandsItOn) {
 }
 
 } // namespace
+
+namespace {
+
+using KeyPresses = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+
+struct EditorKeyCase : NamedCase {
+    KeyPresses keys;
+    int selected;  // the event selected afterwards
+    bool menuOpen; // the context menu, on its first row
+};
+
+class EditorKeys : public MacroPage, public testing::WithParamInterface<EditorKeyCase> {};
+
+// Three events recorded; the keys start on the first.
+TEST_P(EditorKeys, ArrowsMoveTheSelectionAndTheMenuKeysOpenTheMenu) {
+    OpenOnANewMacro();
+    ClickStart();
+    Type({{kA, kDown}, {kA, kUp}, {kB, kDown}});
+    ClickStop();
+    ASSERT_EQ(Recorded().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&Editor(), Qt::Key_Up);
+    }
+    for (const auto& [key, modifiers] : GetParam().keys) {
+        QTest::keyClick(&Editor(), key, modifiers);
+    }
+    EXPECT_EQ(Editor().CurrentMacro()->FirstSelected(), GetParam().selected);
+    const CVixMenu* menu = Editor().Menu();
+    const bool open = menu != nullptr && menu->isVisible();
+    EXPECT_EQ(open, GetParam().menuOpen);
+    if (open) {
+        EXPECT_EQ(menu->Highlighted(), 0) << "on \"Record before\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditorKeys,
+    testing::Values(
+        EditorKeyCase{{"Down"}, {{Qt::Key_Down, Qt::NoModifier}}, 1, false},
+        EditorKeyCase{
+            {"DownStopsAtTheLast"}, KeyPresses(4, {Qt::Key_Down, Qt::NoModifier}), 2, false},
+        EditorKeyCase{{"UpStopsAtTheFirst"}, {{Qt::Key_Up, Qt::NoModifier}}, 0, false},
+        EditorKeyCase{{"MenuKey"}, {{Qt::Key_Menu, Qt::NoModifier}}, 0, true},
+        EditorKeyCase{{"ShiftF10"}, {{Qt::Key_F10, Qt::ShiftModifier}}, 0, true},
+        EditorKeyCase{{"PlainF10DoesNothing"}, {{Qt::Key_F10, Qt::NoModifier}}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MacroPage, TheMenuKeyOpensNothingWhileRecording) {
+    OpenOnANewMacro();
+    ClickStart();
+    QTest::keyClick(&Editor(), Qt::Key_Menu);
+    EXPECT_TRUE(Editor().Menu() == nullptr || !Editor().Menu()->isVisible());
+    ClickStop();
+}
+
+} // namespace
