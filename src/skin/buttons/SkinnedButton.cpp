@@ -9,6 +9,8 @@ namespace torvik {
 
 namespace {
 
+constexpr int kSelectedRingInset = 2;
+
 const QImage* Present(const std::optional<QImage>& picture) {
     return picture && !picture->isNull() ? &*picture : nullptr;
 }
@@ -126,7 +128,12 @@ void SkinnedButton::paintEvent(QPaintEvent* /*event*/) {
         painter.drawImage(rect(), *picture);
     }
     DrawCaption(painter);
-    focusRing_.Paint(painter, rect());
+    // The selected look of some buttons (the current profile) is framed in the ring's colour
+    // already: there the ring runs just inside that frame.
+    focusRing_.Paint(painter, ShowsSelected()
+                                  ? rect().adjusted(kSelectedRingInset, kSelectedRingInset,
+                                                    -kSelectedRingInset, -kSelectedRingInset)
+                                  : rect());
 }
 
 void SkinnedButton::StartTracking(bool leftButtonHeld) {
