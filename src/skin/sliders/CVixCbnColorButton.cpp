@@ -74,7 +74,7 @@ bool CVixCbnColorButton::PanelKey(const QKeyEvent& key) {
         return false;
     }
     // Any key on the button while the panel is open hands the panel to the keyboard.
-    if (!panel_->KeyboardHeld() && key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab) {
+    if (!panel_->KeyboardHeld()) {
         panel_->HoldForKeyboard(true, color_);
     }
     switch (key.key()) {

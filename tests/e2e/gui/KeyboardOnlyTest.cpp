@@ -26,8 +26,8 @@ constexpr int kTabsTo500Hz = 7;
 // From 500 Hz: 1000 Hz, the acceleration switch, Reset to Default, OK, Apply.
 constexpr int kTabsToApply = 5;
 
-// Where the image keeps the report interval, and the seven bytes of button 4 (Part of the wire
-// format: slot k of the button table at 0x65 + 7k).
+// Where the mouse's image of a profile keeps the report interval, and the seven bytes of button 4
+// (its button table starts at 0x65, seven bytes a button).
 constexpr std::size_t kReportIntervalOffset = 0x15;
 constexpr std::size_t kButton4Offset = 0x65 + 7 * 3;
 const std::vector<std::uint8_t> kDpiUpSlot{0x09, 0xF0, 0x00, 0x00, 0x00, 0x00, 0x0F};
