@@ -146,8 +146,10 @@ void CPopDlg::Start() {
         } else {
             TellKeyReachOnce(this);
         }
-        setFocus();
     }
+    // The keys start on the pop-up, not its first button: Enter is OK (waiting as OK does while
+    // it is disabled) and Escape Cancel until Tab moves them to a button.
+    setFocus();
 }
 
 bool CPopDlg::OnCommand(int controlId) {

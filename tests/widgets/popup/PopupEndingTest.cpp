@@ -126,3 +126,50 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PopupFocus,
                          [](const auto& info) { return std::to_string(PopupNumber(info.param)); });
 
 } // namespace
+
+namespace {
+
+struct FirstKeyCase {
+    PopupKind kind;
+    Qt::Key key;
+    int result; // kStays: the pop-up stays open
+};
+
+void PrintTo(const FirstKeyCase& c, std::ostream* os) {
+    *os << PopupNumber(c.kind) << " " << c.key;
+}
+
+class PopupFirstKey : public PopupTest, public testing::WithParamInterface<FirstKeyCase> {};
+
+// Until Tab moves them to a button the keys are the pop-up's: Enter is its OK, with OK's guard,
+// and Escape its Cancel.
+TEST_P(PopupFirstKey, TheKeysStartOnThePopupItself) {
+    const FirstKeyCase& c = GetParam();
+    CPopDlg popup(c.kind, nullptr);
+    popup.show();
+    popup.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    PressOnFocus(c.key);
+    if (c.result == kStays) {
+        EXPECT_TRUE(popup.isVisible());
+    } else {
+        EXPECT_FALSE(popup.isVisible());
+        EXPECT_EQ(popup.result(), c.result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PopupFirstKey,
+    testing::Values(FirstKeyCase{PopupKind::DeleteMacro, Qt::Key_Return, CPopDlg::kResultOk},
+                    FirstKeyCase{PopupKind::DeleteMacro, Qt::Key_Escape, CPopDlg::kResultCancel},
+                    FirstKeyCase{PopupKind::LeftClickWarning, Qt::Key_Return, CPopDlg::kResultOk},
+                    // OK waits for the countdown's end; Cancel is not pressed in its place.
+                    FirstKeyCase{PopupKind::SurfaceAnalysisCountdown, Qt::Key_Return, kStays},
+                    FirstKeyCase{PopupKind::SurfaceAnalysisCountdown, Qt::Key_Escape,
+                                 CPopDlg::kResultCancel}),
+    [](const auto& info) {
+        return std::to_string(PopupNumber(info.param.kind)) +
+               (info.param.key == Qt::Key_Return ? "Enter" : "Escape");
+    });
+
+} // namespace
