@@ -234,9 +234,40 @@ void CRavoDlg::Initialise(std::unique_ptr<DeviceWatcher> watcher) {
     // The window has no caption and so no minimise box.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this), &QShortcut::activated, this,
             &CRavoDlg::Minimise);
+    AddPageKeys();
     if (!follower_.Start(std::move(watcher))) {
         ShowWarning(this, "RegisterDeviceNotification Failed!");
     }
+}
+
+void CRavoDlg::AddPageKeys() {
+    // Shift+Tab comes as Backtab, with or without Shift reported.
+    const std::pair<QList<QKeySequence>, int> keys[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, 1},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+          QKeySequence(Qt::CTRL | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+         kPageCount - 1},
+    };
+    for (const auto& [sequences, step] : keys) {
+        auto* shortcut = new QShortcut(this);
+        shortcut->setKeys(sequences);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int page = (pages_->ShownPage() + step) % kPageCount;
+            pages_->ShowPage(page, *currentProfile_, Qt::ShortcutFocusReason);
+        });
+    }
+    // After the page tabs: the profile row from left to right, the page, the bottom buttons.
+    std::vector<QWidget*> profileRow;
+    for (int i = 0; i < kProfileCount; ++i) {
+        profileRow.push_back(FindControl(this, kProfileMenuButtons[i].id));
+        profileRow.push_back(profileButtons_[i]);
+    }
+    std::vector<QWidget*> bottom;
+    for (const PlacedControl& control : kBottomButtons) {
+        bottom.push_back(FindControl(this, control.id));
+    }
+    pages_->SetFocusFrame(std::move(profileRow), std::move(bottom));
 }
 
 void CRavoDlg::BuildLayout() {

@@ -162,6 +162,8 @@ private:
     void ShowProfileName(int index);
     void ShowProfileEnabled(int index);
     void BuildLayout();
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp switch pages; the window's Tab order.
+    void AddPageKeys();
     // A button cut from the main sheets.
     void AddMainButton(SkinnedButton& button);
     void EnableProfileButton(int index, bool enabled);

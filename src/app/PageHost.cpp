@@ -6,9 +6,11 @@
 #include "pages/CSupportDlg.h"
 #include "pages/PageDialog.h"
 #include "skin/ControlMessages.h"
+#include "skin/FocusChain.h"
 #include "skin/buttons/CVixButton.h"
 
 #include <QApplication>
+#include <algorithm>
 
 namespace torvik {
 
@@ -26,6 +28,26 @@ void PageHost::Place(PageDialog& page, Page at) {
     pages_[at] = &page;
     page.setGeometry(kPageArea);
     page.hide();
+    OrderFocus();
+}
+
+void PageHost::SetFocusFrame(std::vector<QWidget*> beforePages, std::vector<QWidget*> afterPages) {
+    focusBeforePages_ = std::move(beforePages);
+    focusAfterPages_ = std::move(afterPages);
+    OrderFocus();
+}
+
+void PageHost::OrderFocus() {
+    std::vector<QWidget*> order(tabs_.begin(), tabs_.end());
+    order.insert(order.end(), focusBeforePages_.begin(), focusBeforePages_.end());
+    for (const PageDialog* page : pages_) {
+        if (page != nullptr) {
+            const std::vector<QWidget*> controls = page->FocusOrder();
+            order.insert(order.end(), controls.begin(), controls.end());
+        }
+    }
+    order.insert(order.end(), focusAfterPages_.begin(), focusAfterPages_.end());
+    ChainFocus(order);
 }
 
 void PageHost::BuildAllPages() {
@@ -72,7 +94,7 @@ int PageHost::ShownPage() const {
     return -1;
 }
 
-void PageHost::ShowPage(int page, Profile& profile) {
+void PageHost::ShowPage(int page, Profile& profile, Qt::FocusReason reason) {
     if (ShownPage() == page) {
         return;
     }
@@ -80,6 +102,17 @@ void PageHost::ShowPage(int page, Profile& profile) {
         tab->SetSelected(false);
     }
     tabs_[page]->SetSelected(true);
+    // Taken off the page before it hides: Qt would hand it on along the Tab order, past the page
+    // to be shown, or leave it where keys change a setting nobody sees.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusLeaves =
+        focused != nullptr &&
+        (!focused->isVisible() || std::any_of(pages_.begin(), pages_.end(), [focused](QWidget* on) {
+            return on != nullptr && on->isAncestorOf(focused);
+        }));
+    if (focusLeaves) {
+        focused->clearFocus();
+    }
     for (QWidget* shown : pages_) {
         if (shown != nullptr) {
             shown->hide();
@@ -89,25 +122,19 @@ void PageHost::ShowPage(int page, Profile& profile) {
     PageAt(page)->show();
     pages_[page]->FinishPictures();
     pages_[page]->TabChosen();
-    KeepFocusOffHiddenPages(*PageAt(page));
+    if (focusLeaves) {
+        FocusFirstControl(*pages_[page], reason);
+    }
 }
 
-void PageHost::KeepFocusOffHiddenPages(QWidget& shown) {
-    // Qt hands the focus of a hidden widget on only when another one can take it; otherwise keys
-    // go on reaching a field on the page just hidden and change a setting nobody sees.
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr || focused->isVisible()) {
-        return;
-    }
-    for (QWidget* next = shown.nextInFocusChain(); next != &shown;
-         next = next->nextInFocusChain()) {
-        if (shown.isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
-            (next->focusPolicy() & Qt::TabFocus) != 0) {
-            next->setFocus(Qt::TabFocusReason);
+void PageHost::FocusFirstControl(PageDialog& shown, Qt::FocusReason reason) {
+    for (QWidget* control : shown.FocusOrder()) {
+        if (control->isVisible() && control->isEnabled()) {
+            control->setFocus(reason);
             return;
         }
     }
-    shown.window()->setFocus(Qt::OtherFocusReason);
+    shown.window()->setFocus(reason);
 }
 
 void PageHost::FinishShownPictures() {

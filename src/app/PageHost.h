@@ -2,8 +2,10 @@
 
 #include "profiles/Profile.h"
 
+#include <QWidget>
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace torvik {
 
@@ -36,8 +38,12 @@ public:
     void BuildAllPages();
 
     // Stores the profile pages into profile, then shows the page (the same page: nothing). A focus
-    // left on the hidden page moves to the shown page's first control, or to the window.
-    void ShowPage(int page, Profile& profile);
+    // on the page being hidden moves to the shown page's first control, or to the window, with
+    // reason (a shortcut shows the focus ring, a click does not).
+    void ShowPage(int page, Profile& profile, Qt::FocusReason reason = Qt::OtherFocusReason);
+    // The window's Tab order: the page tabs, then beforePages, the controls of every page made
+    // (only the shown page's can take the focus), then afterPages. Kept as pages are made.
+    void SetFocusFrame(std::vector<QWidget*> beforePages, std::vector<QWidget*> afterPages);
     int ShownPage() const;
     // The shown page's pictures that wait for the window's first paint.
     void FinishShownPictures();
@@ -55,7 +61,8 @@ public:
 
 private:
     void Place(PageDialog& page, Page at);
-    void KeepFocusOffHiddenPages(QWidget& shown);
+    void FocusFirstControl(PageDialog& shown, Qt::FocusReason reason);
+    void OrderFocus();
     void LoadProfileInto(Page page, const Profile& profile);
 
     LaterPages laterPages_;
@@ -65,6 +72,8 @@ private:
     std::array<PageDialog*, kPageCount> pages_{}; // null: not made yet
     std::array<CVixButton*, kPageCount> tabs_;
     const Profile* shownProfile_ = nullptr;
+    std::vector<QWidget*> focusBeforePages_;
+    std::vector<QWidget*> focusAfterPages_;
 };
 
 } // namespace torvik

@@ -4,6 +4,7 @@
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/lists/CVixEdit.h"
 #include "skin/lists/LeadingNumber.h"
+#include "skin/sliders/CColorPanel.h"
 #include "skin/sliders/CVixCbnColorButton.h"
 
 #include <QKeyEvent>
@@ -125,6 +126,20 @@ CColorSettingsDlg::CColorSettingsDlg(QWidget* parent)
     for (QWidget* child : findChildren<QWidget*>()) {
         child->installEventFilter(this);
     }
+}
+
+std::vector<QWidget*> CColorSettingsDlg::FocusOrder() const {
+    // Down the left column (zones, then effects), then down the right one (colour mode, grid,
+    // components).
+    std::vector<QWidget*> order(zoneSwitch_.begin(), zoneSwitch_.end());
+    for (const int zone : {kWheelIndex, kLogoIndex}) {
+        order.insert(order.end(), {colorButtons_[zone], zoneChecks_[zone]});
+    }
+    order.insert(order.end(), effects_.begin(), effects_.end());
+    order.insert(order.end(), {colorShift_, solidColor_});
+    order.insert(order.end(), grid_.begin(), grid_.end());
+    order.insert(order.end(), components_.begin(), components_.end());
+    return order;
 }
 
 void CColorSettingsDlg::CutPictures(int state) {
@@ -394,7 +409,12 @@ void CColorSettingsDlg::timerEvent(QTimerEvent* event) {
 }
 
 bool CColorSettingsDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && IsEnter(*static_cast<QKeyEvent*>(event))) {
+    // Enter on a colour button with its panel open chooses the marked colour.
+    const auto panelOpen = [watched](const CVixCbnColorButton* button) {
+        return button == watched && button->Panel() != nullptr && button->Panel()->isVisible();
+    };
+    if (event->type() == QEvent::KeyPress && IsEnter(*static_cast<QKeyEvent*>(event)) &&
+        std::none_of(colorButtons_.begin(), colorButtons_.end(), panelOpen)) {
         Profile* current = currentProfile_ ? currentProfile_() : nullptr;
         if (current != nullptr) {
             StoreProfile(*current);

@@ -54,6 +54,7 @@ public:
 
     void LoadProfile(const Profile& profile) override;
     void StoreProfile(Profile& profile) override;
+    std::vector<QWidget*> FocusOrder() const override;
     // Where Enter on the page stores it: the main window's current profile. Enter does nothing
     // while this is unset or gives null.
     void SetCurrentProfile(std::function<Profile*()> current) {

@@ -97,6 +97,12 @@ void CMacroSettingsDlg::MakeMacroNamesUnique() {
     }
 }
 
+std::vector<QWidget*> CMacroSettingsDlg::FocusOrder() const {
+    // The list with its buttons below, the events, then the recording column.
+    return {list_,        newMacro_,   delete_,      editor_,
+            recordDelay_, recordHold_, startRecord_, stopRecord_};
+}
+
 void CMacroSettingsDlg::CutPictures(int state) {
     const SkinFamily family = SkinFamily::MacroPage;
     for (SkinnedButton* button : std::initializer_list<SkinnedButton*>{
@@ -207,9 +213,18 @@ void CMacroSettingsDlg::DeleteSelectedMacro() {
     }
 }
 
+void CMacroSettingsDlg::ShowInstead(CVixButton& shown, CVixButton& hidden) {
+    // The two share one place: a focus on the one going goes to the one coming.
+    const bool focused = hidden.hasFocus();
+    shown.show();
+    if (focused) {
+        shown.setFocus(Qt::TabFocusReason);
+    }
+    hidden.hide();
+}
+
 void CMacroSettingsDlg::StartRecording() {
-    startRecord_->hide();
-    stopRecord_->show();
+    ShowInstead(*stopRecord_, *startRecord_);
     list_->FinishNameEntry();
     editor_->CommitDelayEdit();
     editor_->SetRecording(true);
@@ -222,8 +237,7 @@ void CMacroSettingsDlg::StartRecording() {
 }
 
 void CMacroSettingsDlg::StopRecording() {
-    startRecord_->show();
-    stopRecord_->hide();
+    ShowInstead(*startRecord_, *stopRecord_);
     recordDelay_->setEnabled(true);
     recordHold_->setEnabled(true);
     editor_->SetRecording(false);

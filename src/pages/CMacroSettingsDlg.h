@@ -32,6 +32,7 @@ public:
 
     // ticks: the millisecond clock recorded delays are measured with.
     explicit CMacroSettingsDlg(QWidget* parent, TickSource ticks = SteadyTicks);
+    std::vector<QWidget*> FocusOrder() const override;
     ~CMacroSettingsDlg() override;
 
     MacroSet& Macros();
@@ -75,6 +76,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "Start Record" and "Stop Record" trade places.
+    void ShowInstead(CVixButton& shown, CVixButton& hidden);
+
     MacroLoadReport loadReport_;
     void ShowSelectedMacro();
     void DeleteSelectedMacro();

@@ -3,6 +3,7 @@
 #include "pages/PageSliders.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
+#include "skin/buttons/CVixComboButton.h"
 #include "skin/sliders/CVixSliderCtrl.h"
 
 #include <algorithm>
@@ -39,6 +40,8 @@ CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent, const MacroCatalog& macros
     : ProfilePage(parent, SkinFamily::MousePage), functions_(*this, macros) {
     for (int i = 0; i < kMouseButtonCount; ++i) {
         markers_[i] = AddControl<CVixButton>(this, kMarkerIds[i], kMarkerRects[i]);
+        // The numbers only tell which button is which; pressing them does nothing.
+        markers_[i]->setFocusPolicy(Qt::NoFocus);
     }
     for (const int id : kHiddenMarkerIds) {
         AddControl<CVixButton>(this, id)->hide();
@@ -56,6 +59,19 @@ CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent, const MacroCatalog& macros
     acceleration_->setEnabled(false);
 
     RebuildMacroMenus();
+}
+
+std::vector<QWidget*> CMouseSettingsDlg::FocusOrder() const {
+    // The six functions down the left, the pointer settings down the right, then the row of
+    // report rates and the acceleration switch below.
+    std::vector<QWidget*> order;
+    for (int button = 0; button < kMouseButtonCount; ++button) {
+        order.push_back(&functions_.Combo(button));
+    }
+    order.insert(order.end(), {doubleClick_, scrollSpeed_, acceleration_});
+    order.insert(order.end(), reportRates_.begin(), reportRates_.end());
+    order.push_back(accelerationEnable_);
+    return order;
 }
 
 void CMouseSettingsDlg::CutPictures(int state) {

@@ -33,6 +33,7 @@ public:
 
     void LoadProfile(const Profile& profile) override;
     void StoreProfile(Profile& profile) override;
+    std::vector<QWidget*> FocusOrder() const override;
     // The macro page's list may have changed while another page was shown.
     void TabChosen() override { RebuildMacroMenus(); }
     void RebuildMacroMenus() { functions_.RebuildMacroMenus(); }

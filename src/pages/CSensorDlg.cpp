@@ -118,6 +118,13 @@ CSensorDlg::CSensorDlg(QWidget* parent, DeviceWorker& worker)
     RefreshStepLabels();
 }
 
+std::vector<QWidget*> CSensorDlg::FocusOrder() const {
+    // The defined mode at the top right, the resolution steps across the page, then the surface
+    // analysis on the left before the pointer speed and lift-off distance on the right.
+    return {definedMode_, angleSnap_, definedValue_, separate_,    xAxis_,
+            yAxis_,       analyze_,   pointSpeed_,   liftDistance_};
+}
+
 void CSensorDlg::CutPictures(int state) {
     const SkinFamily family = Background();
     for (SkinnedButton* button :

@@ -52,6 +52,7 @@ public:
 
     void LoadProfile(const Profile& profile) override;
     void StoreProfile(Profile& profile) override;
+    std::vector<QWidget*> FocusOrder() const override;
 
     // One check of the defined-mode entry (normally every 70 ms): at most "-" and two digits or
     // two digits, no leading zero, a value from -30 to 30.

@@ -54,6 +54,11 @@ CVixStatic* CSupportDlg::AddVersionStatic(int id, const QRect& rect) {
     return label;
 }
 
+std::vector<QWidget*> CSupportDlg::FocusOrder() const {
+    // Row by row: the two links at the top, then the two below.
+    return {links_[0], links_[2], links_[1], links_[3]};
+}
+
 void CSupportDlg::CutPictures(int state) {
     for (CVixButton* link : links_) {
         link->CutPicture(Background(), state);

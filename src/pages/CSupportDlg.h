@@ -38,6 +38,7 @@ public:
     static constexpr int kSoftwareVersionId = 1081;
 
     explicit CSupportDlg(QWidget* parent);
+    std::vector<QWidget*> FocusOrder() const override;
 
     // The main window keeps the firmware text current as the mouse comes and goes.
     void SetFirmwareText(const QString& text);

@@ -4,6 +4,8 @@
 #include "skin/CVixImageDialog.h"
 #include "skin/Skin.h"
 
+#include <vector>
+
 namespace torvik {
 
 // A page of the main window: a skinned child dialog placed in the page area. Enter and Escape do
@@ -20,6 +22,8 @@ public:
     SkinFamily Background() const { return background_; }
     // The user chose the page's tab (it may have been shown already).
     virtual void TabChosen() {}
+    // The controls a user operates, in the order the eye reads the page: its Tab order.
+    virtual std::vector<QWidget*> FocusOrder() const { return {}; }
     // Cuts the pictures of the hover state for a page that has been shown; once.
     void FinishPictures();
 

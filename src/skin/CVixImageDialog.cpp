@@ -133,8 +133,24 @@ void CVixImageDialog::hideEvent(QHideEvent* event) {
 }
 
 bool CVixImageDialog::focusNextPrevChild(bool next) {
-    // Tab does not lead out into the owner's window.
-    return inside_ || QDialog::focusNextPrevChild(next);
+    if (!inside_) {
+        return QDialog::focusNextPrevChild(next);
+    }
+    // Tab goes round the dialog's own controls and never out into the owner's window.
+    QWidget* from = QApplication::focusWidget();
+    if (from == nullptr || (from != this && !isAncestorOf(from))) {
+        from = this;
+    }
+    QWidget* candidate = from;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != this && isAncestorOf(candidate) && candidate->isVisible() &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus) != 0) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != from);
+    return true;
 }
 
 void CVixImageDialog::paintEvent(QPaintEvent* event) {

@@ -4,6 +4,7 @@
 #include "platform/services/OpenAddress.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 namespace torvik {
@@ -32,6 +33,14 @@ void CFwOutOfDate::ShowCentred() {
     }
     show();
     activateWindow();
+}
+
+void CFwOutOfDate::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OnCommand(kOkId);
+        return;
+    }
+    CVixImageDialog::keyPressEvent(event);
 }
 
 bool CFwOutOfDate::OnCommand(int controlId) {

@@ -21,6 +21,8 @@ public:
     bool OnCommand(int controlId) override;
 
 protected:
+    // Enter is OK (a focused button takes its own); Escape closes as Close does.
+    void keyPressEvent(QKeyEvent* event) override;
     // A press anywhere on the background drags the window.
     bool IsDragArea(QPoint /*position*/) const override { return true; }
 };

@@ -1,10 +1,12 @@
 #include "app/dialogs/CRenameDlg.h"
 
 #include "app/dialogs/SmallDialogSkin.h"
+#include "skin/FocusChain.h"
 #include "skin/lists/CVixEdit.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <array>
 
 namespace torvik {
 
@@ -28,6 +30,9 @@ CRenameDlg::CRenameDlg(int profileNumber, QWidget* owner, RenameHandler onRename
     name_->setGeometry(kNameRect);
     name_->SetBackgroundImage(
         Skin::Instance().SkinPicture(SkinFamily::Rename, SkinState::Normal, kNameRect));
+    const std::array<QWidget*, 4> focusOrder = {
+        name_, FindControl(this, kOkId), FindControl(this, kCancelId), FindControl(this, kCloseId)};
+    ChainFocus(focusOrder);
 }
 
 void CRenameDlg::showEvent(QShowEvent* event) {

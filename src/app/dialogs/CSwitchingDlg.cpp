@@ -5,6 +5,7 @@
 #include "app/dialogs/SwitchingDialogLayout.h"
 #include "app/dialogs/SwitchingRuleList.h"
 #include "platform/activewindow/DesktopEntries.h"
+#include "skin/FocusChain.h"
 #include "skin/Skin.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QTextOption>
 #include <QThreadPool>
+#include <array>
 #include <chrono>
 
 namespace torvik {
@@ -174,6 +176,20 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
     if (setup_.gnomeExtensionStatus) {
         AskGnomeExtension();
     }
+
+    // Tab goes over every control in reading order.
+    const std::array<QWidget*, 11> focusOrder = {switch_,
+                                                 setUpGnome_,
+                                                 list_,
+                                                 remove_,
+                                                 application_,
+                                                 openWindows_,
+                                                 profile_,
+                                                 add_,
+                                                 fallback_,
+                                                 FindControl(this, at::kClose.id),
+                                                 FindControl(this, at::kCloseCross.id)};
+    ChainFocus(focusOrder);
 
     const SwitchingRulesLoad load = LoadSwitchingRules(setup_.path);
     TakeRules(load.rules, load.message);
@@ -339,16 +355,6 @@ void CSwitchingDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     CVixImageDialog::keyPressEvent(event); // Escape closes
-}
-
-bool CSwitchingDlg::focusNextPrevChild(bool /*next*/) {
-    // The skinned buttons take no focus: Tab goes between the rules and the entry.
-    if (list_->hasFocus()) {
-        application_->setFocus(Qt::TabFocusReason);
-    } else {
-        list_->setFocus(Qt::TabFocusReason);
-    }
-    return true;
 }
 
 bool CSwitchingDlg::IsDragArea(QPoint position) const {

@@ -7,6 +7,7 @@
 #include "skin/buttons/CVixMenu.h"
 #include "skin/lists/CVixEdit.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -109,7 +110,9 @@ QString MacroEventName(std::uint16_t code, std::uint8_t state) {
     return KeyName(code);
 }
 
-CVixMacroCtrl::CVixMacroCtrl(QWidget* parent) : QWidget(parent), macros_(this) {}
+CVixMacroCtrl::CVixMacroCtrl(QWidget* parent) : QWidget(parent), macros_(this) {
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void CVixMacroCtrl::SetBackgroundImage(std::optional<QImage> picture) {
     background_ = std::move(picture);
@@ -350,6 +353,10 @@ bool CVixMacroCtrl::CommitDelayEdit() {
         }
         delayEdit_->clear();
     }
+    // The keys come back to the events, as Tab would bring them.
+    if (delayEdit_->hasFocus()) {
+        setFocus(Qt::TabFocusReason);
+    }
     delayEdit_->hide();
     update();
     return true;
@@ -383,14 +390,66 @@ void CVixMacroCtrl::mousePressEvent(QMouseEvent* event) {
         }
         return;
     }
-    if (event->button() == Qt::RightButton && !recording_) {
-        BuildMenu();
-        if (menu_->isVisible()) {
-            menu_->Close();
-        }
-        const QPoint global = mapToGlobal(point);
-        menu_->ShowAt(MenuAnchor::TopLeft, global.x(), global.y());
+    if (event->button() == Qt::RightButton) {
+        OpenMenuAt(point, false);
     }
+}
+
+void CVixMacroCtrl::OpenMenuAt(QPoint point, bool forKeyboard) {
+    if (recording_) {
+        return;
+    }
+    BuildMenu();
+    if (menu_->isVisible()) {
+        menu_->Close();
+    }
+    const QPoint global = mapToGlobal(point);
+    menu_->ShowAt(MenuAnchor::TopLeft, global.x(), global.y());
+    if (forKeyboard) {
+        menu_->HighlightItem(RecordBefore);
+    }
+}
+
+void CVixMacroCtrl::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    if (held == Qt::NoModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        MoveSelection(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
+    if ((held == Qt::NoModifier && event->key() == Qt::Key_Menu) ||
+        (held == Qt::ShiftModifier && event->key() == Qt::Key_F10)) {
+        const CMacro* macro = CurrentMacro();
+        const int selected = macro != nullptr ? macro->FirstSelected() : -1;
+        const Rect32 row = selected >= 0 ? macro->events[selected].rect : Rect32{0, 0, 0, 0};
+        OpenMenuAt(QPoint(row.left, row.bottom), true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CVixMacroCtrl::MoveSelection(int by) {
+    CMacro* macro = CurrentMacro();
+    const int count = macro != nullptr ? static_cast<int>(macro->events.size()) : 0;
+    if (count == 0) {
+        return;
+    }
+    const int from = macro->FirstSelected();
+    const int to = from < 0 ? (by > 0 ? 0 : count - 1) : std::clamp(from + by, 0, count - 1);
+    if (to == from) {
+        return;
+    }
+    for (CEventItem& row : macro->events) {
+        row.selected = 0;
+    }
+    macro->events[to].selected = 1;
+    const Rect32& row = macro->events[to].rect;
+    if (row.top < 0) {
+        // Scrolled so that the row stands at the top.
+        ShowRow(std::min(count - 1, to + height() / kRowHeight - 1));
+    } else if (row.bottom > height()) {
+        ShowRow(to);
+    }
+    update();
 }
 
 void CVixMacroCtrl::mouseReleaseEvent(QMouseEvent* event) {
@@ -400,6 +459,7 @@ void CVixMacroCtrl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool CVixMacroCtrl::event(QEvent* event) {
+    focusRing_.Follow(*event, *this);
     return DispatchMessage(event, *this) || QWidget::event(event);
 }
 
@@ -409,6 +469,11 @@ void CVixMacroCtrl::paintEvent(QPaintEvent* /*event*/) {
     if (background_) {
         painter.drawImage(rect(), *background_);
     }
+    PaintRows(painter);
+    focusRing_.Paint(painter, QRect(0, 0, width() - kScrollBarWidth, height()));
+}
+
+void CVixMacroCtrl::PaintRows(QPainter& painter) const {
     const CMacro* macro = CurrentMacro();
     if (macro == nullptr) {
         return;

@@ -2,6 +2,7 @@
 
 #include "macros/MacroSet.h"
 #include "skin/ControlMessages.h"
+#include "skin/FocusRing.h"
 #include "skin/lists/CVixScrollCtrl.h"
 
 #include <QImage>
@@ -19,7 +20,8 @@ inline constexpr int kStartRecordingCommand = 116;
 
 // The "Events" box of the macro page: the events of the current macro as 18 px rows, a row
 // selection, a scroll bar, a context menu that records into the macro, inserts mouse events,
-// edits delays and deletes events, and the delay entry. It owns the user's macro set.
+// edits delays and deletes events, and the delay entry. It owns the user's macro set. Up and Down
+// move the selection; the Menu key or Shift+F10 opens the context menu at the selected row.
 class CVixMacroCtrl : public QWidget, public MessageReceiver, public MacroOwner {
 public:
     // Context menu items.
@@ -87,9 +89,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildMenu();
+    // The context menu at the point (client coordinates); for the keyboard with its first row
+    // highlighted. Nothing while recording.
+    void OpenMenuAt(QPoint point, bool forKeyboard);
+    void MoveSelection(int by);
+    void PaintRows(QPainter& painter) const;
     void ScrollTo(int position);
     // The scroll position that ends row index at the bottom of the view, or shows the first rows
     // when it is one of them.
@@ -105,6 +113,7 @@ private:
     CVixScrollCtrl* scrollBar_ = nullptr;
     InsertMode insertMode_ = InsertMode::Append;
     bool recording_ = false;
+    FocusRing focusRing_;
 };
 
 // The name a macro row shows: the mouse texts for the mouse codes, else the key's name.

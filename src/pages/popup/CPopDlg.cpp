@@ -84,6 +84,11 @@ void CPopDlg::LayOut(const PopupLayout& layout) {
 CVixButton* CPopDlg::AddButton(int id, SkinFamily family, const QRect& rect) {
     auto* button = new CVixButton(this);
     SetControlId(button, id);
+    // The key capture keeps the focus for itself: every key, Tab too, is the key captured. Its
+    // buttons are pressed by the pointer or by their accessible action.
+    if (kind_ == PopupKind::AssignKey) {
+        button->setFocusPolicy(Qt::NoFocus);
+    }
     if (rect.isEmpty()) {
         button->hide();
         return button;
@@ -141,8 +146,10 @@ void CPopDlg::Start() {
         } else {
             TellKeyReachOnce(this);
         }
-        setFocus();
     }
+    // The keys start on the pop-up, not its first button: Enter is OK (waiting as OK does while
+    // it is disabled) and Escape Cancel until Tab moves them to a button.
+    setFocus();
 }
 
 bool CPopDlg::OnCommand(int controlId) {

@@ -3,6 +3,7 @@
 #include "skin/Skin.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTimerEvent>
 #include <chrono>
@@ -92,6 +93,10 @@ void ComboButtonBase::LeftButtonUp() {
         return;
     }
     reopenLock_ = true;
+    ShowMenu();
+}
+
+void ComboButtonBase::ShowMenu() {
     menuWatch_.start(kMenuWatchPeriodMs, this);
     // Seen from the start, so a press before the first watch tick still counts as closing it.
     menuSeenAt_ = ticks_();
@@ -102,6 +107,24 @@ void ComboButtonBase::LeftButtonUp() {
         const QPoint bottomLeft = mapToGlobal(QPoint(0, height()));
         menu_->ShowAt(MenuAnchor::TopLeft, bottomLeft.x(), bottomLeft.y() - style_.dropOverlap);
     }
+}
+
+void ComboButtonBase::OpenMenu() {
+    if (menu_ == nullptr || !isEnabled()) {
+        return;
+    }
+    ShowMenu();
+    menu_->HighlightItem(currentFunction_);
+}
+
+bool ComboButtonBase::KeyPressed(const QKeyEvent& key) {
+    const bool altDown =
+        key.key() == Qt::Key_Down && (key.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+    if (!altDown && !IsPressKey(key)) {
+        return false;
+    }
+    OpenMenu();
+    return true;
 }
 
 void ComboButtonBase::DrawCaption(QPainter& painter) {

@@ -34,6 +34,9 @@ public:
     void AddItem(int id, const QString& text);
     // A menu of the class's fixed width (156 or 55 pixels); an existing one is only resized.
     void CreateMenu();
+    // Opens the menu for the keyboard (Space, Enter, Alt+Down), where a click would, with the
+    // current choice's row highlighted. Nothing without a menu.
+    void OpenMenu();
     void SetCurrent(const QString& text, int function, int param);
     // The text of the item anywhere in the menu tree; empty when there is none.
     QString FindItemText(int id) const;
@@ -71,12 +74,15 @@ protected:
 
     void LeftButtonDown() override;
     void LeftButtonUp() override;
+    bool KeyPressed(const QKeyEvent& key) override;
     void DrawCaption(QPainter& painter) override;
     bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     bool OnSysCommand(int wParam, qintptr lParam) override;
 
 private:
+    void ShowMenu();
+
     Style style_;
     SkinMenuBase* menu_ = nullptr; // Qt child of the button
     QString caption_;

@@ -195,19 +195,28 @@ void SkinMenuBase::mouseMoveEvent(QMouseEvent* event) {
             return;
         }
         CloseSubMenus();
-        SkinMenuBase* sub = ExistingSubMenu(item.id);
-        if (sub != nullptr && !sub->items_.Empty()) {
-            // Beside this menu, its first row level with the item.
-            const QPoint at =
-                mapToGlobal(QPoint(width() - kSubMenuOverlap, item.rect.top - kSubMenuOverlap));
-            sub->ShowAt(MenuAnchor::TopLeft, at.x(), at.y());
-        }
+        OpenSubMenu(row, false);
     } else {
         CloseSubMenus();
     }
     if (row != highlighted_) {
         highlighted_ = row;
         update();
+    }
+}
+
+void SkinMenuBase::OpenSubMenu(int row, bool forKeyboard) {
+    const MenuItem& item = Items()[static_cast<std::size_t>(row)];
+    SkinMenuBase* sub = ExistingSubMenu(item.id);
+    if (sub == nullptr || sub->items_.Empty()) {
+        return;
+    }
+    // Beside this menu, its first row level with the item.
+    const QPoint at =
+        mapToGlobal(QPoint(width() - kSubMenuOverlap, item.rect.top - kSubMenuOverlap));
+    sub->ShowAt(MenuAnchor::TopLeft, at.x(), at.y());
+    if (forKeyboard) {
+        sub->SetHighlighted(sub->NextSelectableRow(0, 1));
     }
 }
 
@@ -235,10 +244,13 @@ void SkinMenuBase::mouseReleaseEvent(QMouseEvent* event) {
     update();
     const int row = items_.RowAt(event->position().toPoint());
     pressedId_ = row < 0 ? -1 : Items()[static_cast<std::size_t>(row)].id;
-    if (row < 0) {
-        return;
+    if (row >= 0) {
+        ChooseRow(row);
     }
-    const MenuItem* item = FindItem(pressedId_);
+}
+
+void SkinMenuBase::ChooseRow(int row) {
+    const MenuItem* item = FindItem(Items()[static_cast<std::size_t>(row)].id);
     // Copied: the owner may rebuild the menu while it handles the choice.
     const int itemId = item->id;
     const bool hasSubMenu = item->hasSubMenu;
@@ -261,8 +273,98 @@ void SkinMenuBase::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SkinMenuBase::keyPressEvent(QKeyEvent* event) {
-    // The menus are for the mouse only; a pop-up would otherwise close on Escape.
-    event->ignore();
+    // Every key is the menu's while it is open; one left to Qt would close the pop-up.
+    event->accept();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        SetHighlighted(NextSelectableRow(highlighted_ + 1, 1));
+        return;
+    case Qt::Key_Up:
+        SetHighlighted(NextSelectableRow(
+            highlighted_ < 0 ? static_cast<int>(Items().size()) - 1 : highlighted_ - 1, -1));
+        return;
+    case Qt::Key_Right:
+        if (highlighted_ >= 0 && Items()[static_cast<std::size_t>(highlighted_)].hasSubMenu) {
+            OpenSubMenu(highlighted_, true);
+        }
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        ChooseOrOpenHighlighted();
+        return;
+    case Qt::Key_Left:
+        if (parent_ != nullptr) {
+            CloseOneLevel();
+        }
+        return;
+    case Qt::Key_Escape:
+        CloseOneLevel();
+        return;
+    default:
+        JumpToLetter(event->text());
+    }
+}
+
+int SkinMenuBase::NextSelectableRow(int row, int step) const {
+    const int count = static_cast<int>(Items().size());
+    for (int tried = 0; tried < count; ++tried) {
+        const int at = ((row + step * tried) % count + count) % count;
+        const MenuItem& item = Items()[static_cast<std::size_t>(at)];
+        // A row without text stands between groups.
+        if (item.isEnabled && !item.text.isEmpty()) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+void SkinMenuBase::HighlightItem(int id) {
+    int row = -1;
+    for (std::size_t i = 0; i < Items().size() && row < 0; ++i) {
+        const MenuItem& item = Items()[i];
+        const SkinMenuBase* sub = item.hasSubMenu ? ExistingSubMenu(item.id) : nullptr;
+        if (item.id == id || (sub != nullptr && sub->FindItem(id) != nullptr)) {
+            row = static_cast<int>(i);
+        }
+    }
+    SetHighlighted(row >= 0 ? row : NextSelectableRow(0, 1));
+}
+
+void SkinMenuBase::ChooseOrOpenHighlighted() {
+    if (highlighted_ < 0) {
+        return;
+    }
+    const MenuItem& item = Items()[static_cast<std::size_t>(highlighted_)];
+    if (item.hasSubMenu && item.isEnabled) {
+        OpenSubMenu(highlighted_, true);
+        return;
+    }
+    pressedId_ = item.id;
+    ChooseRow(highlighted_);
+}
+
+void SkinMenuBase::CloseOneLevel() {
+    if (parent_ != nullptr) {
+        parent_->CloseSubMenus();
+    } else {
+        Close();
+    }
+}
+
+void SkinMenuBase::JumpToLetter(const QString& text) {
+    if (text.isEmpty() || !text.at(0).isLetterOrNumber()) {
+        return;
+    }
+    const int count = static_cast<int>(Items().size());
+    for (int tried = 1; tried <= count; ++tried) {
+        const int row = (highlighted_ + tried + count) % count;
+        const MenuItem& item = Items()[static_cast<std::size_t>(row)];
+        if (item.isEnabled && item.text.startsWith(text.at(0), Qt::CaseInsensitive)) {
+            SetHighlighted(row);
+            return;
+        }
+    }
 }
 
 void SkinMenuBase::closeEvent(QCloseEvent* event) {

@@ -11,10 +11,13 @@
 
 namespace torvik {
 
-// What CVixMenu and CZUMMenu share: an owner-painted pop-up window that never takes the focus
-// and ignores the keyboard, with rows laid out from the text height, hover highlight and nested
-// sub-menus. The owner hears of a choice (system command: the menu's id, the item's id) and of
-// closing (kMenuClosing with 1 before hiding and 0 afterwards).
+// What CVixMenu and CZUMMenu share: an owner-painted pop-up window that never takes the focus,
+// with rows laid out from the text height, hover highlight and nested sub-menus. While open it
+// has the keyboard: Down and Up move the highlight over the rows that can be chosen, Right or
+// Enter opens a sub-menu, Left or Escape closes one level, Enter (or Space) chooses as a click
+// does, and a letter highlights the next row starting with it. The owner hears of a choice (system
+// command: the menu's id, the item's id) and of closing (kMenuClosing with 1 before hiding and 0
+// afterwards).
 //
 // A menu is a Qt pop-up: anchored to its owner's window (a sub-menu to its parent menu), so on
 // Wayland it opens where it is placed. While a chain is open MenuPressWatch hands it the
@@ -52,6 +55,9 @@ public:
     // the owner's mapToGlobal) and aims the pointer watch at it. A menu without items stays
     // hidden; an open one shown elsewhere reopens there.
     void ShowAt(MenuAnchor anchor, int x, int y);
+    // Highlights the row of the item, or the row whose sub-menus hold it, else the first row that
+    // can be chosen: where the keyboard starts in a menu opened for it.
+    void HighlightItem(int id);
     // Hides the menu and the whole chain above and below it, telling the owner.
     void Close();
     void CloseSubMenus();
@@ -83,6 +89,16 @@ protected:
 
 private:
     void AimWatch();
+    // The next row from row on in direction step (+1 or -1, wrapping) that can be chosen or
+    // opened; -1 when there is none.
+    int NextSelectableRow(int row, int step) const;
+    // Opens the sub-menu of the row beside it; for the keyboard, with its first row highlighted.
+    void OpenSubMenu(int row, bool forKeyboard);
+    // What a release on the row does: the choice is told to the owner and the chain closes.
+    void ChooseRow(int row);
+    void ChooseOrOpenHighlighted();
+    void CloseOneLevel();
+    void JumpToLetter(const QString& text);
 
     int id_;
     QPointer<QWidget> owner_;

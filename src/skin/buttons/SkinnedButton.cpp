@@ -1,12 +1,15 @@
 #include "skin/buttons/SkinnedButton.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace torvik {
 
 namespace {
+
+constexpr int kSelectedRingInset = 2;
 
 const QImage* Present(const std::optional<QImage>& picture) {
     return picture && !picture->isNull() ? &*picture : nullptr;
@@ -49,7 +52,43 @@ SkinnedButton::SkinnedButton(QWidget* parent) : QWidget(parent) {
     // Moves without a button held are needed to notice the pointer coming in between enter
     // events (a widget that was shown under the pointer).
     setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+bool IsPressKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers held =
+        key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    return held == Qt::NoModifier && (key.key() == Qt::Key_Space || key.key() == Qt::Key_Return ||
+                                      key.key() == Qt::Key_Enter);
+}
+
+void SkinnedButton::Activate() {
+    if (!isEnabled()) {
+        return;
+    }
+    LeftButtonDown();
+    LeftButtonUp();
+}
+
+bool SkinnedButton::KeyPressed(const QKeyEvent& key) {
+    if (!IsPressKey(key)) {
+        return false;
+    }
+    Activate();
+    return true;
+}
+
+bool SkinnedButton::event(QEvent* event) {
+    focusRing_.Follow(*event, *this);
+    return QWidget::event(event);
+}
+
+void SkinnedButton::keyPressEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat() ? IsPressKey(*event) : KeyPressed(*event)) {
+        return;
+    }
+    // Left to the window: Tab, the shortcuts, Enter and Escape of a dialog.
+    QWidget::keyPressEvent(event);
 }
 
 void SkinnedButton::StorePictures(std::optional<QImage> normal, std::optional<QImage> hover,
@@ -89,6 +128,12 @@ void SkinnedButton::paintEvent(QPaintEvent* /*event*/) {
         painter.drawImage(rect(), *picture);
     }
     DrawCaption(painter);
+    // The selected look of some buttons (the current profile) is framed in the ring's colour
+    // already: there the ring runs just inside that frame.
+    focusRing_.Paint(painter, ShowsSelected()
+                                  ? rect().adjusted(kSelectedRingInset, kSelectedRingInset,
+                                                    -kSelectedRingInset, -kSelectedRingInset)
+                                  : rect());
 }
 
 void SkinnedButton::StartTracking(bool leftButtonHeld) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/FocusRing.h"
 #include "skin/Skin.h"
 
 #include <QColor>
@@ -41,8 +42,15 @@ QColor CaptionColor(QRgb argb);
 // Pointer tracking follows enter and leave: entering starts tracking (visualState 1, mouseDown
 // taken from the left button), leaving or a move outside while the button is held (Qt's implicit
 // grab) ends it and clears mouseDown. A release outside the widget never counts as a click.
+//
+// The keyboard reaches every button by Tab (a click does not move the focus, as before): Space,
+// and Enter where the window leaves it, press the focused button.
 class SkinnedButton : public QWidget {
 public:
+    // What a full left click inside does: the same notifications, guards and state. Nothing
+    // while disabled.
+    void Activate();
+
     int VisualState() const { return visualState_; }
     bool MouseDown() const { return mouseDown_; }
     bool Tracking() const { return tracking_; }
@@ -68,6 +76,11 @@ protected:
     virtual void LeftButtonDown() = 0;
     virtual void LeftButtonUp() = 0;
     virtual void DrawCaption(QPainter& /*painter*/) {}
+    // A key pressed on the focused button; true when it acted on it. Space and Enter press it.
+    virtual bool KeyPressed(const QKeyEvent& key);
+
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
@@ -84,6 +97,10 @@ private:
     int visualState_ = ButtonState::Normal;
     bool mouseDown_ = false;
     bool tracking_ = false;
+    FocusRing focusRing_;
 };
+
+// Space or Enter (either Enter key) without Ctrl, Alt or Shift.
+bool IsPressKey(const QKeyEvent& key);
 
 } // namespace torvik

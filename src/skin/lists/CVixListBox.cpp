@@ -6,6 +6,7 @@
 #include "skin/lists/LeadingNumber.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -43,7 +44,9 @@ QString NextName(const QString& name) {
 
 } // namespace
 
-CVixListBox::CVixListBox(QWidget* parent) : QWidget(parent) {}
+CVixListBox::CVixListBox(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void CVixListBox::SetBackgroundImage(std::optional<QImage> picture) {
     background_ = std::move(picture);
@@ -164,6 +167,10 @@ bool CVixListBox::FinishNameEntry() {
         AppendSelected(std::move(row));
         nameEdit_->clear();
     }
+    // The keys come back to the list, on the new row, as Tab would bring them.
+    if (nameEdit_->hasFocus()) {
+        setFocus(Qt::TabFocusReason);
+    }
     nameEdit_->hide();
     update();
     return true;
@@ -267,7 +274,38 @@ void CVixListBox::NotifySelected(std::int32_t id) {
 }
 
 bool CVixListBox::event(QEvent* event) {
+    focusRing_.Follow(*event, *this);
     return DispatchMessage(event, *this) || QWidget::event(event);
+}
+
+void CVixListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+            MoveSelection(event->key() == Qt::Key_Up ? -1 : 1);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CVixListBox::MoveSelection(int by) {
+    const CBoxItem* selected = SelectedRow();
+    const int count = static_cast<int>(rows_.size());
+    const int from = selected != nullptr ? static_cast<int>(selected - rows_.data()) : -1;
+    const int to = from < 0 ? (by > 0 ? 0 : count - 1) : std::clamp(from + by, 0, count - 1);
+    if (count == 0 || to == from) {
+        return;
+    }
+    SelectOnly(to);
+    const Rect32& row = rows_[static_cast<std::size_t>(to)].rect;
+    if (scrollBar_ != nullptr && scrollBar_->isVisible() &&
+        (row.top < 0 || row.bottom > height())) {
+        // The bar's position ends that row at the bottom of the list.
+        const int visibleRows = height() / kRowHeight;
+        scrollBar_->SetPosition(row.top < 0 ? to + visibleRows - 1 : to);
+    }
+    update();
+    NotifySelected(rows_[static_cast<std::size_t>(to)].id);
 }
 
 void CVixListBox::mousePressEvent(QMouseEvent* event) {
@@ -313,6 +351,7 @@ void CVixListBox::paintEvent(QPaintEvent* /*event*/) {
         DrawSkinText(painter, row.text, row.selected ? row.selectedColor : row.normalColor, false,
                      true, row.rect.left, row.rect.top, row.rect.right, row.rect.bottom, &rowFont);
     }
+    focusRing_.Paint(painter, rect());
 }
 
 } // namespace torvik

@@ -2,6 +2,7 @@
 
 #include "profiles/DataStream.h"
 #include "skin/ControlMessages.h"
+#include "skin/FocusRing.h"
 #include "skin/lists/CVixScrollCtrl.h"
 
 #include <QColor>
@@ -33,7 +34,8 @@ struct CBoxItem {
 
 // The macro list of the macro page: one 18 px row per macro, at most one selected, an in-place
 // entry that names a new macro, and a scroll bar (control id 100) that appears when the rows run
-// below the control. The list hands out macro ids (NewMacroId) and keeps names unique.
+// below the control. The list hands out macro ids (NewMacroId) and keeps names unique. Up and
+// Down select the row above or below, reported as a click on it is.
 class CVixListBox : public QWidget, public MessageReceiver {
 public:
     static constexpr int kRowHeight = 18;
@@ -80,8 +82,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Selects the row by rows below (negative: above) the selected one, scrolled into view.
+    void MoveSelection(int by);
     // Where a row after the last one goes; when it would run below the control, the rows move up
     // first to make room.
     Rect32 NextRowRect();
@@ -102,6 +107,7 @@ private:
     CVixScrollCtrl* scrollBar_ = nullptr;
     std::vector<CBoxItem> rows_;
     std::function<std::vector<std::int32_t>()> idsHeldElsewhere_;
+    FocusRing focusRing_;
 };
 
 } // namespace torvik

@@ -6,10 +6,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
+#include <algorithm>
 
 namespace torvik {
 
 namespace {
+
+constexpr int kSwatchColumns = 5;
+constexpr int kSwatchRows = 4;
 
 QRect ScreenRect(const QWidget* widget) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -41,6 +45,42 @@ void CColorPanel::ShowBelow(QPoint screenPosition) {
     autoHideTimer_.start(static_cast<int>(autoHidePeriod_.count()), this);
 }
 
+void CColorPanel::HoldForKeyboard(bool held, ColorRef colour) {
+    keyboardHeld_ = held;
+    highlighted_ = -1;
+    if (held) {
+        autoHideTimer_.stop();
+        const auto found =
+            std::find_if(swatches_.begin(), swatches_.end(),
+                         [colour](const CColorButton& s) { return s.color == colour; });
+        highlighted_ = found == swatches_.end() ? 0 : static_cast<int>(found - swatches_.begin());
+    } else if (isVisible()) {
+        autoHideTimer_.start(static_cast<int>(autoHidePeriod_.count()), this);
+    }
+    update();
+}
+
+void CColorPanel::MoveHighlight(int columns, int rows) {
+    if (highlighted_ < 0) {
+        return;
+    }
+    const int column = std::clamp(highlighted_ % kSwatchColumns + columns, 0, kSwatchColumns - 1);
+    const int row = std::clamp(highlighted_ / kSwatchColumns + rows, 0, kSwatchRows - 1);
+    highlighted_ = row * kSwatchColumns + column;
+    update();
+}
+
+void CColorPanel::ChooseHighlighted() {
+    if (highlighted_ >= 0) {
+        Choose(swatches_[static_cast<std::size_t>(highlighted_)]);
+    }
+}
+
+void CColorPanel::Choose(const CColorButton& swatch) {
+    SendSysCommand(owner_, ControlId(this), swatch.color);
+    hide();
+}
+
 const CColorButton* CColorPanel::SwatchAt(QPoint position) const {
     for (const CColorButton& swatch : swatches_) {
         if (swatch.Contains(position)) {
@@ -58,6 +98,17 @@ void CColorPanel::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawImage(rect(), *picture_);
+    if (highlighted_ >= 0) {
+        // White over black: seen on every swatch, the light ones and the skin's own green.
+        const CColorButton& swatch = swatches_[static_cast<std::size_t>(highlighted_)];
+        const QRect mark(swatch.left, swatch.top, swatch.right - swatch.left,
+                         swatch.bottom - swatch.top);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::white);
+        painter.drawRect(mark.adjusted(0, 0, -1, -1));
+        painter.setPen(Qt::black);
+        painter.drawRect(mark.adjusted(1, 1, -2, -2));
+    }
 }
 
 void CColorPanel::mousePressEvent(QMouseEvent* event) {
@@ -76,8 +127,7 @@ void CColorPanel::mouseReleaseEvent(QMouseEvent* event) {
     }
     // The swatches do not overlap, so at most one answers.
     if (const CColorButton* swatch = SwatchAt(event->position().toPoint())) {
-        SendSysCommand(owner_, ControlId(this), swatch->color);
-        hide();
+        Choose(*swatch);
     }
     pressed_ = false;
 }
@@ -96,6 +146,8 @@ void CColorPanel::timerEvent(QTimerEvent* event) {
 void CColorPanel::hideEvent(QHideEvent* event) {
     // A hidden panel has nothing left to check; the next ShowBelow starts the checks again.
     autoHideTimer_.stop();
+    keyboardHeld_ = false;
+    highlighted_ = -1;
     QWidget::hideEvent(event);
 }
 

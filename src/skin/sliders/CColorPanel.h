@@ -16,6 +16,10 @@ namespace torvik {
 // on one of its twenty swatches into a colour for its owner. Showing it does not take the focus
 // from the window underneath. While shown it checks every two seconds whether the pointer is
 // still over it or over its owner, and hides itself when it is over neither.
+//
+// The keyboard works it through its owner, which keeps the focus: while the keyboard holds the
+// panel the pointer checks rest (the panel stays open however long the keys take), a white and
+// black frame marks one swatch, and the owner moves and chooses it.
 class CColorPanel : public QWidget {
 public:
     static constexpr std::chrono::milliseconds kAutoHidePeriod{2000};
@@ -41,6 +45,18 @@ public:
     const CColorButton* SwatchAt(QPoint position) const;
     bool Pressed() const { return pressed_; }
 
+    // Held, the panel stops the pointer checks and marks a swatch (the one of colour, else the
+    // first); let go, the checks start again while it is shown and the mark goes.
+    void HoldForKeyboard(bool held, ColorRef colour = 0);
+    bool KeyboardHeld() const { return keyboardHeld_; }
+    bool AutoHideRunning() const { return autoHideTimer_.isActive(); }
+    // The marked swatch's index, -1 for none.
+    int Highlighted() const { return highlighted_; }
+    // Moves the mark by columns and rows, stopping at the edges.
+    void MoveHighlight(int columns, int rows);
+    // The marked swatch's colour goes to the owner as a click on it sends it; the panel hides.
+    void ChooseHighlighted();
+
     std::chrono::milliseconds AutoHidePeriod() const { return autoHidePeriod_; }
     // Tests shorten the wait; takes effect from the next ShowBelow.
     void SetAutoHidePeriod(std::chrono::milliseconds period) { autoHidePeriod_ = period; }
@@ -54,6 +70,7 @@ protected:
 
 private:
     bool PointerOverPanelOrOwner() const;
+    void Choose(const CColorButton& swatch);
 
     QWidget* owner_;
     quint32 panelId_;
@@ -62,6 +79,8 @@ private:
     std::array<CColorButton, kColorPanelSwatches.size()> swatches_ = kColorPanelSwatches;
     QBasicTimer autoHideTimer_;
     std::chrono::milliseconds autoHidePeriod_ = kAutoHidePeriod;
+    bool keyboardHeld_ = false;
+    int highlighted_ = -1;
 };
 
 } // namespace torvik

@@ -3,6 +3,7 @@
 #include "skin/sliders/CColorPanel.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <chrono>
@@ -47,7 +48,69 @@ bool CVixCbnColorButton::OnSysCommand(int wParam, qintptr lParam) {
 }
 
 bool CVixCbnColorButton::event(QEvent* event) {
+    focusRing_.Follow(*event, *this);
     return DispatchMessage(event, *this) || QAbstractButton::event(event);
+}
+
+void CVixCbnColorButton::keyPressEvent(QKeyEvent* event) {
+    if (PanelKey(*event)) {
+        return;
+    }
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                       event->key() == Qt::Key_Enter;
+    if (!press || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        QAbstractButton::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        keyClick_ = true;
+        click();
+        keyClick_ = false;
+    }
+}
+
+bool CVixCbnColorButton::PanelKey(const QKeyEvent& key) {
+    if (panel_ == nullptr || !panel_->isVisible()) {
+        return false;
+    }
+    // Any key on the button while the panel is open hands the panel to the keyboard.
+    if (!panel_->KeyboardHeld()) {
+        panel_->HoldForKeyboard(true, color_);
+    }
+    switch (key.key()) {
+    case Qt::Key_Left:
+        panel_->MoveHighlight(-1, 0);
+        return true;
+    case Qt::Key_Right:
+        panel_->MoveHighlight(1, 0);
+        return true;
+    case Qt::Key_Up:
+        panel_->MoveHighlight(0, -1);
+        return true;
+    case Qt::Key_Down:
+        panel_->MoveHighlight(0, 1);
+        return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!key.isAutoRepeat()) {
+            panel_->ChooseHighlighted();
+        }
+        return true;
+    case Qt::Key_Escape:
+        panel_->hide();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CVixCbnColorButton::focusOutEvent(QFocusEvent* event) {
+    // The pointer's rule takes over again: the panel hides once the pointer is elsewhere.
+    if (panel_ != nullptr && panel_->KeyboardHeld()) {
+        panel_->HoldForKeyboard(false);
+    }
+    QAbstractButton::focusOutEvent(event);
 }
 
 void CVixCbnColorButton::paintEvent(QPaintEvent* /*event*/) {
@@ -59,13 +122,13 @@ void CVixCbnColorButton::paintEvent(QPaintEvent* /*event*/) {
     } else if (visualState_ == ColorButtonState::Hover) {
         picture = &hover_;
     }
-    if (!*picture) {
-        return;
-    }
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(rect(), **picture);
+    if (*picture) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawImage(rect(), **picture);
+    }
+    focusRing_.Paint(painter, rect());
 }
 
 void CVixCbnColorButton::mousePressEvent(QMouseEvent* event) {
@@ -120,6 +183,9 @@ void CVixCbnColorButton::Clicked() {
             panel_->hide();
         } else {
             panel_->ShowBelow(mapToGlobal(QPoint(0, height())));
+            if (keyClick_) {
+                panel_->HoldForKeyboard(true, color_);
+            }
         }
     }
     SendCommand(parentWidget(), ControlId(this));

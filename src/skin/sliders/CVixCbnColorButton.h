@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/ControlMessages.h"
+#include "skin/FocusRing.h"
 #include "skin/sliders/CColorButton.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,10 @@ inline constexpr int Pressed = 2;
 // panel becomes the button's colour and goes to the parent page as a system command
 // (wParam = the button's control ID, lParam = the colour). A click while the panel is shown
 // closes it without a choice. The button does not show its colour; the page does.
+//
+// By keyboard: Space or Enter opens the panel held for the keyboard (it stays open while the
+// button has the focus), the arrows move the mark over its swatches, Space or Enter chooses the
+// marked colour and Escape closes it.
 class CVixCbnColorButton : public QAbstractButton, public MessageReceiver {
 public:
     static constexpr ColorRef kStartColor = MakeColorRef(255, 0, 0);
@@ -47,6 +52,8 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -55,6 +62,8 @@ protected:
 
 private:
     void Clicked();
+    // The keys of an open panel; false for the others.
+    bool PanelKey(const QKeyEvent& key);
     void PointerEntered(bool leftButtonHeld);
     void PointerLeft();
 
@@ -67,6 +76,8 @@ private:
     bool tracking_ = false;
     int visualState_ = ColorButtonState::Normal;
     bool selected_ = false;
+    bool keyClick_ = false; // the click being handled came from a key
+    FocusRing focusRing_;
 };
 
 } // namespace torvik

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace torvik {
 
@@ -14,8 +16,70 @@ CVixSliderBase::CVixSliderBase(QWidget* parent)
     : QWidget(parent), font_(SkinFont("Arial", 13, 400)) {
     // Hover is noticed from plain moves too, as the pointer may already be inside when shown.
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     if (!isEnabled()) {
         visualState_ = SliderState::Disabled;
+    }
+}
+
+void CVixSliderBase::StepBy(int steps) {
+    KeyMoveTo(KeyValue() + steps * std::max(1, step_));
+}
+
+void CVixSliderBase::PageBy(int pages) {
+    StepBy(pages * std::max(1, (maximum_ - minimum_) / 10 / std::max(1, step_)));
+}
+
+void CVixSliderBase::MoveToEnd(bool maximum) {
+    KeyMoveTo(maximum ? maximum_ : minimum_);
+}
+
+void CVixSliderBase::KeyMoveTo(int v) {
+    const int step = std::max(1, step_);
+    const int top = std::max(minimum_, maximum_);
+    v = std::clamp(v, minimum_, top);
+    // On a multiple of the step as a drag leaves it, an exact half going down.
+    const int rest = v % step;
+    v = std::clamp(rest > step / 2 ? v - rest + step : v - rest, minimum_, top);
+    if (v != KeyValue()) {
+        MoveToValue(v);
+        update();
+    }
+}
+
+bool CVixSliderBase::event(QEvent* event) {
+    focusRing_.Follow(*event, *this);
+    return QWidget::event(event);
+}
+
+void CVixSliderBase::keyPressEvent(QKeyEvent* event) {
+    if ((event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) != 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        StepBy(-1);
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        StepBy(1);
+        return;
+    case Qt::Key_PageDown:
+        PageBy(-1);
+        return;
+    case Qt::Key_PageUp:
+        PageBy(1);
+        return;
+    case Qt::Key_Home:
+        MoveToEnd(false);
+        return;
+    case Qt::Key_End:
+        MoveToEnd(true);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "skin/FocusRing.h"
+
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -19,9 +21,18 @@ inline constexpr int Disabled = 3; // while the owner has the control disabled
 // control during a drag ends it, and coming back with the button still held resumes it. Every
 // pointer position reached while dragging goes to MoveToPointer. The control keeps no reference
 // to the data it shows; the owner reads the values back.
+//
+// The keyboard moves the value by the step (the arrows), by a page (PageUp, PageDown) or to an
+// end (Home, End), reported as a drag reports it.
 class CVixSliderBase : public QWidget {
 public:
     explicit CVixSliderBase(QWidget* parent = nullptr);
+
+    // steps times the step up (negative: down), kept in the range and on a multiple of the step.
+    void StepBy(int steps);
+    // pages times a page: a tenth of the range in whole steps, at least one step.
+    void PageBy(int pages);
+    void MoveToEnd(bool maximum);
 
     // The owner keeps maximum above minimum.
     int Minimum() const { return minimum_; }
@@ -54,7 +65,13 @@ protected:
     virtual void MoveToPointer(int x) = 0;
     // The left button came up, on the control or after the drag had already ended outside it.
     virtual void EndDrag() {}
+    // The value the keyboard moves, and moving it there as a drag does.
+    virtual int KeyValue() const = 0;
+    virtual void MoveToValue(int v) = 0;
+    FocusRing& Ring() { return focusRing_; }
 
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -63,6 +80,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void KeyMoveTo(int v);
     bool Disabled() const { return visualState_ == SliderState::Disabled; }
     void PointerMoved(QPoint position, bool leftButtonHeld);
     void PointerEntered(bool leftButtonHeld);
@@ -78,6 +96,7 @@ private:
     bool tracking_ = false;
     int visualState_ = SliderState::Normal;
     int savedState_ = SliderState::Normal;
+    FocusRing focusRing_;
 };
 
 } // namespace torvik

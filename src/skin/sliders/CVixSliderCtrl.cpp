@@ -35,7 +35,10 @@ int CVixSliderCtrl::ThumbWidth() const {
 }
 
 void CVixSliderCtrl::MoveToPointer(int x) {
-    const int v = SliderValueFromPointer(x, ThumbWidth(), 0, width(), Minimum(), Maximum(), Step());
+    MoveToValue(SliderValueFromPointer(x, ThumbWidth(), 0, width(), Minimum(), Maximum(), Step()));
+}
+
+void CVixSliderCtrl::MoveToValue(int v) {
     // Stored before the parent hears of it, so the parent reads the new value.
     position_ = v;
     if (v != lastNotified_) {
@@ -68,6 +71,7 @@ void CVixSliderCtrl::paintEvent(QPaintEvent* /*event*/) {
         DrawValueText(painter, position_, std::max(0, centre - w), h, std::min(width(), centre + w),
                       h + 20);
     }
+    Ring().Paint(painter, rect());
 }
 
 } // namespace torvik

@@ -27,6 +27,8 @@ public:
 
 protected:
     void MoveToPointer(int x) override;
+    int KeyValue() const override { return position_; }
+    void MoveToValue(int v) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

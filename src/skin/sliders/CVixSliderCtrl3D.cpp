@@ -2,10 +2,18 @@
 
 #include "skin/sliders/SliderMath.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
 namespace torvik {
+
+namespace {
+
+constexpr int kRingGap = 2;
+
+} // namespace
 
 CVixSliderCtrl3D::CVixSliderCtrl3D(QWidget* parent) : CVixSliderBase(parent) {}
 
@@ -85,15 +93,45 @@ void CVixSliderCtrl3D::MoveToPointer(int x) {
     if (activeThumb_ == 0) {
         return;
     }
-    const int i = Index(activeThumb_);
-    const int v = SliderValueFromPointer(x, ThumbSize(activeThumb_).width(), 0, width(), Minimum(),
-                                         Maximum(), Step());
+    MoveThumbTo(activeThumb_, SliderValueFromPointer(x, ThumbSize(activeThumb_).width(), 0, width(),
+                                                     Minimum(), Maximum(), Step()));
+}
+
+void CVixSliderCtrl3D::MoveToValue(int v) {
+    MoveThumbTo(keyThumb_, v);
+}
+
+void CVixSliderCtrl3D::MoveThumbTo(int thumb, int v) {
+    const int i = Index(thumb);
     // Stored before the parent hears of it: the parent copies the thumbs while handling it.
     values_[i] = v;
     if (v != lastNotified_[i]) {
         lastNotified_[i] = v;
-        Notify(v | activeThumb_ << 16);
+        Notify(v | thumb << 16);
     }
+}
+
+bool CVixSliderCtrl3D::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            keyThumb_ = reason == Qt::TabFocusReason ? 1 : kThumbs;
+        }
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+        const bool back = key->key() == Qt::Key_Backtab ||
+                          (key->key() == Qt::Key_Tab && key->modifiers() & Qt::ShiftModifier);
+        const int next = keyThumb_ + (back ? -1 : 1);
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && next >= 1 &&
+            next <= kThumbs) {
+            keyThumb_ = next;
+            Ring().Follow(*event, *this);
+            update();
+            return true;
+        }
+    }
+    return CVixSliderBase::event(event);
 }
 
 void CVixSliderCtrl3D::EndDrag() {
@@ -123,6 +161,8 @@ void CVixSliderCtrl3D::paintEvent(QPaintEvent* /*event*/) {
                           std::min(width(), place.left() + place.width() + 10), bottom + 20);
         }
     }
+    // Around the thumb with a gap, so it shows also on the thumb drawn in the ring's colour.
+    Ring().Paint(painter, ThumbRect(keyThumb_).adjusted(-kRingGap, 0, kRingGap, 0));
 }
 
 } // namespace torvik

@@ -1,8 +1,10 @@
+#include "KeyboardTestSupport.h"
 #include "app/dialogs/CFwOutOfDate.h"
 #include "platform/services/OpenAddress.h"
 #include "skin/Skin.h"
 #include "skin/buttons/CVixButton.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -65,6 +67,22 @@ TEST_F(FirmwareDialog, OkAndCloseHideIt) {
         EXPECT_TRUE(owner.isVisible());
     }
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(FirmwareDialog, TabReachesEveryButtonEnterIsOkAndEscapeCloses) {
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier},
+          std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+        CFwOutOfDate shown(&owner);
+        shown.ShowCentred();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+        FindControl(&shown, CFwOutOfDate::kCloseId)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(test::TabWalk(3), (std::vector<int>{CFwOutOfDate::kLinkId, CFwOutOfDate::kOkId,
+                                                      CFwOutOfDate::kCloseId}));
+        QTest::keyClick(&shown, key, modifiers);
+        EXPECT_FALSE(shown.isVisible()) << key;
+    }
+    EXPECT_TRUE(opened.isEmpty()) << "no key opened the link";
 }
 
 TEST_F(FirmwareDialog, TheLinkOpensTheSupportSiteAndTheDialogStays) {

@@ -1,5 +1,6 @@
 // Dialogs drawn inside their owner's window, as on Wayland: where they stand, and that a modal one
 // keeps the rest of the window's input to itself.
+#include "KeyboardTestSupport.h"
 #include "TestFiles.h"
 #include "app/dialogs/CFwOutOfDate.h"
 #include "app/dialogs/CRenameDlg.h"
@@ -144,15 +145,16 @@ TEST_F(InsideOwnerWindow, OnlyTheInnermostOfNestedPopupsTakesInput) {
     EXPECT_EQ(buttonClicks, 0);
 }
 
-TEST_F(InsideOwnerWindow, TabStaysInTheRenameDialogAndEnterRenames) {
+TEST_F(InsideOwnerWindow, TabGoesRoundTheRenameDialogAndEnterRenames) {
     std::vector<QString> names;
     CRenameDlg rename(2, &page, [&](int, const QString& name) { names.push_back(name); });
     const int result = Exec(rename, [&] {
         QWidget* name = FindControl(&rename, CRenameDlg::kNameId);
         ASSERT_TRUE(name->hasFocus());
         QTest::keyClicks(name, "Fast");
-        QTest::keyClick(name, Qt::Key_Tab);
-        EXPECT_TRUE(name->hasFocus()) << "Tab led out of the dialog";
+        EXPECT_EQ(test::TabWalk(4), (std::vector<int>{CRenameDlg::kOkId, CRenameDlg::kCancelId,
+                                                      CRenameDlg::kCloseId, CRenameDlg::kNameId}))
+            << "round the dialog's controls, never out of it";
         QTest::keyClick(name, Qt::Key_Return);
     });
     EXPECT_EQ(result, 1);
@@ -169,12 +171,14 @@ TEST_F(InsideOwnerWindow, TheSwitchingDialogKeepsTabAndGivesTheKeysBackWhenClose
     EXPECT_EQ(dialog->parentWidget(), &window);
     EXPECT_EQ(dialog->geometry(), Centred(dialog->size()));
     QWidget* entry = FindControl(dialog, switching_layout::kApplication.id);
-    QWidget* rules = FindControl(dialog, switching_layout::kRuleList.id);
     ASSERT_TRUE(entry->hasFocus());
-    QTest::keyClick(entry, Qt::Key_Tab);
-    EXPECT_TRUE(rules->hasFocus());
-    QTest::keyClick(rules, Qt::Key_Tab);
-    EXPECT_TRUE(entry->hasFocus()) << "Tab led out of the dialog";
+    // Round the dialog's controls and back to the entry, never into the window's own field.
+    const std::vector<int> visited = test::TabWalk(8);
+    for (const int id : visited) {
+        EXPECT_NE(FindControl(dialog, id), nullptr) << "Tab led out of the dialog to " << id;
+    }
+    EXPECT_EQ(visited.front(), switching_layout::kOpenWindows.id) << "Tab moved on";
+    EXPECT_EQ(visited.back(), switching_layout::kApplication.id) << "and came round";
 
     QTest::keyClick(entry, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); })) << "closed and gone";

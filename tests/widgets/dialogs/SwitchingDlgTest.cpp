@@ -1,3 +1,4 @@
+#include "KeyboardTestSupport.h"
 #include "TestFiles.h"
 #include "app/dialogs/CSwitchingDlg.h"
 #include "app/dialogs/SwitchingDialogLayout.h"
@@ -490,18 +491,30 @@ TEST_F(SwitchingDialog, TheSetUpButtonShowsOnlyOnGnomesWaylandSessionWithNoPictu
     }
 }
 
-TEST_F(SwitchingDialog, TabGoesBetweenTheRulesAndTheEntryAndEscapeCloses) {
+TEST_F(SwitchingDialog, TabGoesOverEveryControlInReadingOrderAndEscapeCloses) {
     WriteFile("version=1\nrule=1 alpha\nrule=2 beta\n");
     Open();
     ASSERT_TRUE(Entry().hasFocus());
-    QTest::keyClick(dialog, Qt::Key_Tab);
-    EXPECT_TRUE(List().hasFocus());
+    // Remove and Add wait for a rule chosen and an id typed; the GNOME button is not shown here.
+    const std::vector<int> order{at::kOpenWindows.id, at::kProfile.id,    at::kFallback.id,
+                                 at::kClose.id,       at::kCloseCross.id, at::kSwitch.id,
+                                 at::kRuleList.id,    at::kApplication.id};
+    EXPECT_EQ(test::TabWalk(int(order.size())), order);
+    std::vector<int> back(order.rbegin() + 1, order.rend());
+    back.push_back(at::kApplication.id);
+    EXPECT_EQ(test::TabWalk(int(back.size()), true), back) << "Shift+Tab goes the other way";
+
+    QTest::keyClick(&Entry(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(List().hasFocus());
     QTest::keyClick(&List(), Qt::Key_Down);
     EXPECT_EQ(List().Selected(), 0);
     QTest::keyClick(&List(), Qt::Key_End);
     EXPECT_EQ(List().Selected(), 1);
-    QTest::keyClick(dialog, Qt::Key_Tab);
-    EXPECT_TRUE(Entry().hasFocus());
+    QTest::keyClick(&List(), Qt::Key_Tab);
+    EXPECT_EQ(ControlId(QApplication::focusWidget()), at::kRemove.id)
+        << "a chosen rule can be removed";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(Entry().hasFocus());
 
     QTest::keyClick(&Entry(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([this] { return dialog.isNull(); })) << "closed and deleted";

@@ -1,6 +1,7 @@
 // The macro page: the list of saved macros and the one shown, the recording options a selected
 // macro sets, New Macro and Delete, and the list the mouse page offers.
 #include "MacroPageSupport.h"
+#include "skin/buttons/CVixButton.h"
 
 using namespace torvik;
 using namespace torvik::test;
@@ -182,6 +183,107 @@ TEST_F(MacroPage, TheMacroListFollowsNewMacroAndDelete) {
     EXPECT_EQ(ListRows(*page), (Rows{{"Fire", 16}}));
     EXPECT_EQ(page->CopyMacroForProfile(17), std::nullopt);
     EXPECT_EQ(page->CopyMacroForProfile(16), (ProfileMacro{u"Fire", 16, {}}));
+}
+
+} // namespace
+
+namespace {
+
+// An entry or button that goes away while it has the keys hands them to where the work goes on,
+// so the keyboard user is not left on the window's last control.
+TEST_F(MacroPage, AControlThatGoesAwayWithTheFocusHandsItOn) {
+    Open();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+
+    QWidget* newMacro = FindControl(page.get(), CMacroSettingsDlg::kNewMacroId);
+    newMacro->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(newMacro, Qt::Key_Space);
+    CVixEdit* entry = page->List().NameEdit();
+    ASSERT_TRUE(entry != nullptr && entry->hasFocus()) << "Space on New Macro opens the entry";
+    QTest::keyClicks(entry, "Keys");
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(ListRows(*page), (Rows{{"Keys", 16}}));
+    EXPECT_TRUE(page->List().hasFocus()) << "the list, on the new row";
+
+    auto* start = Find<CVixButton>(*page, CMacroSettingsDlg::kStartRecordId);
+    auto* stop = Find<CVixButton>(*page, CMacroSettingsDlg::kStopRecordId);
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key_Space);
+    ASSERT_TRUE(page->IsRecording());
+    EXPECT_TRUE(stop->hasFocus()) << "Stop Record, where Start Record stood";
+    Type({{kA, kDown}, {kA, kUp}});
+    // While recording every key is recorded; its button's action stops it.
+    stop->Activate();
+    ASSERT_FALSE(page->IsRecording());
+    EXPECT_TRUE(start->hasFocus());
+
+    Editor().setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&Editor(), Qt::Key_Up);
+    QTest::keyClick(&Editor(), Qt::Key_Up);
+    Editor().RunCommand(CVixMacroCtrl::EditDelay);
+    CVixEdit* delay = Editor().DelayEdit();
+    ASSERT_TRUE(delay != nullptr && delay->hasFocus());
+    QTest::keyClicks(delay, "40");
+    QTest::keyClick(delay, Qt::Key_Return);
+    EXPECT_EQ(Recorded()[0].delay, 40) << "Up went to the first event";
+    EXPECT_TRUE(Editor().hasFocus()) << "back to the events";
+}
+
+} // namespace
+
+namespace {
+
+using KeyPresses = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+
+struct EditorKeyCase : NamedCase {
+    KeyPresses keys;
+    int selected;  // the event selected afterwards
+    bool menuOpen; // the context menu, on its first row
+};
+
+class EditorKeys : public MacroPage, public testing::WithParamInterface<EditorKeyCase> {};
+
+// Three events recorded; the keys start on the first.
+TEST_P(EditorKeys, ArrowsMoveTheSelectionAndTheMenuKeysOpenTheMenu) {
+    OpenOnANewMacro();
+    ClickStart();
+    Type({{kA, kDown}, {kA, kUp}, {kB, kDown}});
+    ClickStop();
+    ASSERT_EQ(Recorded().size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&Editor(), Qt::Key_Up);
+    }
+    for (const auto& [key, modifiers] : GetParam().keys) {
+        QTest::keyClick(&Editor(), key, modifiers);
+    }
+    EXPECT_EQ(Editor().CurrentMacro()->FirstSelected(), GetParam().selected);
+    const CVixMenu* menu = Editor().Menu();
+    const bool open = menu != nullptr && menu->isVisible();
+    EXPECT_EQ(open, GetParam().menuOpen);
+    if (open) {
+        EXPECT_EQ(menu->Highlighted(), 0) << "on \"Record before\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EditorKeys,
+    testing::Values(
+        EditorKeyCase{{"Down"}, {{Qt::Key_Down, Qt::NoModifier}}, 1, false},
+        EditorKeyCase{
+            {"DownStopsAtTheLast"}, KeyPresses(4, {Qt::Key_Down, Qt::NoModifier}), 2, false},
+        EditorKeyCase{{"UpStopsAtTheFirst"}, {{Qt::Key_Up, Qt::NoModifier}}, 0, false},
+        EditorKeyCase{{"MenuKey"}, {{Qt::Key_Menu, Qt::NoModifier}}, 0, true},
+        EditorKeyCase{{"ShiftF10"}, {{Qt::Key_F10, Qt::ShiftModifier}}, 0, true},
+        EditorKeyCase{{"PlainF10DoesNothing"}, {{Qt::Key_F10, Qt::NoModifier}}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MacroPage, TheMenuKeyOpensNothingWhileRecording) {
+    OpenOnANewMacro();
+    ClickStart();
+    QTest::keyClick(&Editor(), Qt::Key_Menu);
+    EXPECT_TRUE(Editor().Menu() == nullptr || !Editor().Menu()->isVisible());
+    ClickStop();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "PopupTestSupport.h"
 #include "pages/keys/KeyReachNotice.h"
+#include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/lists/CVixStatic.h"
 
@@ -88,6 +89,32 @@ TEST_F(KeyCapture, EnterAndEscapeAreOnlyCaptured) {
         EXPECT_EQ(ShownName(), name);
         EXPECT_EQ(popup.CapturedKey(), virtualKey);
     }
+}
+
+// Every key is the key being captured, Tab and Space too: none moves the focus or presses a
+// button. Keyboard users end it through the buttons' accessible Press action.
+TEST_F(KeyCapture, NoKeyLeavesTheCaptureAndOnlyTheButtonsEndIt) {
+    popup.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    ASSERT_TRUE(popup.hasFocus());
+    for (const int id : {CPopDlg::kOkId, CPopDlg::kCancelId, CPopDlg::kCloseId}) {
+        EXPECT_EQ(FindControl(&popup, id)->focusPolicy(), Qt::NoFocus) << id;
+    }
+    for (const auto& [qtKey, modifiers, virtualKey, name] :
+         {std::tuple{Qt::Key_Tab, Qt::NoModifier, 0x09, "TAB"},
+          std::tuple{Qt::Key_Backtab, Qt::ShiftModifier, 0x09, "TAB"},
+          std::tuple{Qt::Key_Space, Qt::NoModifier, 0x20, "SPACE"},
+          std::tuple{Qt::Key_Return, Qt::NoModifier, 0x0D, "ENTER"}}) {
+        QTest::keyClick(QApplication::focusWidget(), qtKey, modifiers);
+        hooks.Key(virtualKey);
+        EXPECT_TRUE(popup.hasFocus()) << name;
+        EXPECT_TRUE(popup.isVisible()) << name;
+        EXPECT_EQ(ShownName(), name);
+    }
+    Find<CVixButton>(popup, CPopDlg::kOkId)->Activate();
+    EXPECT_EQ(popup.result(), CPopDlg::kResultOk);
+    EXPECT_EQ(combo.Caption(), "ENTER");
+    EXPECT_EQ(combo.CurrentParam(), 0x0D);
 }
 
 TEST_F(KeyCapture, CancelAndCloseLeaveTheCombo) {

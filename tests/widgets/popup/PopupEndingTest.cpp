@@ -1,3 +1,4 @@
+#include "KeyboardTestSupport.h"
 #include "PopupTestSupport.h"
 
 #include <QKeyEvent>
@@ -91,5 +92,84 @@ INSTANTIATE_TEST_SUITE_P(
                     // The key capture ends only by its buttons.
                     EndingCase{PopupKind::AssignKey, {kStays, kStays, kStays, 1, 2, 2}}),
     [](const auto& info) { return std::to_string(PopupNumber(info.param.kind)); });
+
+} // namespace
+
+namespace {
+
+// With the pop-up active, keys go where the keyboard user has put the focus.
+class PopupFocus : public PopupTest, public testing::WithParamInterface<PopupKind> {};
+
+TEST_P(PopupFocus, TabReachesEveryButtonAndEnterPressesTheFocusedOne) {
+    for (const auto& [tabs, key, result] :
+         {std::tuple{0, Qt::Key_Return, CPopDlg::kResultOk},
+          std::tuple{1, Qt::Key_Return, CPopDlg::kResultCancel},
+          std::tuple{2, Qt::Key_Space, CPopDlg::kResultCancel},
+          std::tuple{0, Qt::Key_Escape, CPopDlg::kResultCancel}}) {
+        CPopDlg popup(GetParam(), nullptr);
+        popup.show();
+        popup.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+        FindControl(&popup, CPopDlg::kCloseId)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(TabWalk(3),
+                  (std::vector<int>{CPopDlg::kOkId, CPopDlg::kCancelId, CPopDlg::kCloseId}))
+            << "round OK, Cancel and Close";
+        TabWalk(tabs + 1);
+        PressOnFocus(key);
+        EXPECT_FALSE(popup.isVisible()) << tabs << " " << key;
+        EXPECT_EQ(popup.result(), result) << tabs << " " << key;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PopupFocus,
+                         testing::Values(PopupKind::DeleteMacro, PopupKind::ResetWarning),
+                         [](const auto& info) { return std::to_string(PopupNumber(info.param)); });
+
+} // namespace
+
+namespace {
+
+struct FirstKeyCase {
+    PopupKind kind;
+    Qt::Key key;
+    int result; // kStays: the pop-up stays open
+};
+
+void PrintTo(const FirstKeyCase& c, std::ostream* os) {
+    *os << PopupNumber(c.kind) << " " << c.key;
+}
+
+class PopupFirstKey : public PopupTest, public testing::WithParamInterface<FirstKeyCase> {};
+
+// Until Tab moves them to a button the keys are the pop-up's: Enter is its OK, with OK's guard,
+// and Escape its Cancel.
+TEST_P(PopupFirstKey, TheKeysStartOnThePopupItself) {
+    const FirstKeyCase& c = GetParam();
+    CPopDlg popup(c.kind, nullptr);
+    popup.show();
+    popup.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    PressOnFocus(c.key);
+    if (c.result == kStays) {
+        EXPECT_TRUE(popup.isVisible());
+    } else {
+        EXPECT_FALSE(popup.isVisible());
+        EXPECT_EQ(popup.result(), c.result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PopupFirstKey,
+    testing::Values(FirstKeyCase{PopupKind::DeleteMacro, Qt::Key_Return, CPopDlg::kResultOk},
+                    FirstKeyCase{PopupKind::DeleteMacro, Qt::Key_Escape, CPopDlg::kResultCancel},
+                    FirstKeyCase{PopupKind::LeftClickWarning, Qt::Key_Return, CPopDlg::kResultOk},
+                    // OK waits for the countdown's end; Cancel is not pressed in its place.
+                    FirstKeyCase{PopupKind::SurfaceAnalysisCountdown, Qt::Key_Return, kStays},
+                    FirstKeyCase{PopupKind::SurfaceAnalysisCountdown, Qt::Key_Escape,
+                                 CPopDlg::kResultCancel}),
+    [](const auto& info) {
+        return std::to_string(PopupNumber(info.param.kind)) +
+               (info.param.key == Qt::Key_Return ? "Enter" : "Escape");
+    });
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "skin/sliders/CVixCbnColorButton.h"
 
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 
 using namespace torvik;
 using namespace std::chrono_literals;
@@ -182,6 +184,91 @@ TEST_F(ColorPanel, ButtonShowsThePictureOfItsState) {
 
     button->SetSelected(true);
     EXPECT_EQ(PixelAt(*button, 8, 8), kPressed);
+}
+
+} // namespace
+
+namespace {
+
+struct PanelKeysCase {
+    const char* name;
+    std::vector<Qt::Key> keys; // after Space opened the panel
+    int highlighted;           // -1: the panel is hidden
+    std::optional<ColorRef> chosen;
+};
+
+void PrintTo(const PanelKeysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ColorPanelKeys : public ColorPanel, public testing::WithParamInterface<PanelKeysCase> {};
+
+TEST_P(ColorPanelKeys, ArrowsMoveTheMarkEnterChoosesEscapeCloses) {
+    const PanelKeysCase& c = GetParam();
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->KeyboardHeld());
+    EXPECT_FALSE(panel->AutoHideRunning()) << "opened by keys it waits for them, not the pointer";
+    for (const Qt::Key key : c.keys) {
+        QTest::keyClick(button, key);
+    }
+    EXPECT_EQ(panel->isVisible() ? panel->Highlighted() : -1, c.highlighted);
+    EXPECT_EQ(ColorAtPage(), c.chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ColorPanelKeys,
+    testing::Values(
+        PanelKeysCase{"MarksTheButtonsColour", {}, 0, std::nullopt},
+        PanelKeysCase{"Right", {Qt::Key_Right}, 1, std::nullopt},
+        PanelKeysCase{"RightStopsAtTheEdge", std::vector<Qt::Key>(6, Qt::Key_Right), 4,
+                      std::nullopt},
+        PanelKeysCase{"DownARow", {Qt::Key_Down}, 5, std::nullopt},
+        PanelKeysCase{"DownToTheLastRow", std::vector<Qt::Key>(5, Qt::Key_Down), 15, std::nullopt},
+        PanelKeysCase{"LeftAndUpStopAtTheCorner", {Qt::Key_Left, Qt::Key_Up}, 0, std::nullopt},
+        PanelKeysCase{"EnterChooses",
+                      {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return},
+                      -1,
+                      MakeColorRef(0, 255, 0)},
+        PanelKeysCase{"SpaceChoosesToo",
+                      {Qt::Key_Down, Qt::Key_Down, Qt::Key_Space},
+                      -1,
+                      MakeColorRef(0, 255, 255)},
+        PanelKeysCase{
+            "EscapeClosesWithoutAColour", {Qt::Key_Right, Qt::Key_Escape}, -1, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ColorPanel, KeysTakeOverAPanelThePointerOpenedAndLetGoWithTheFocus) {
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* other = new QLineEdit(&page);
+    other->setGeometry(150, 10, 60, 20);
+    other->show();
+    button->setFocus(Qt::MouseFocusReason);
+    panel->SetAutoHidePeriod(50ms);
+    OpenPanel();
+    EXPECT_TRUE(panel->AutoHideRunning()) << "opened by the pointer, the pointer's rule holds";
+    QTest::keyClick(button, Qt::Key_Right);
+    EXPECT_TRUE(panel->KeyboardHeld());
+    EXPECT_FALSE(panel->AutoHideRunning()) << "held by the keys it stays however long they take";
+    EXPECT_EQ(panel->Highlighted(), 1);
+
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(panel->KeyboardHeld());
+    EXPECT_TRUE(panel->AutoHideRunning());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !panel->isVisible(); }, 5000))
+        << "the pointer is elsewhere: it goes at a tick";
+    EXPECT_FALSE(ColorAtPage());
+}
+
+TEST_F(ColorPanel, ReopenedByKeysItMarksTheColourChosenLast) {
+    QTest::keyClick(button, Qt::Key_Space);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}) {
+        QTest::keyClick(button, key);
+    }
+    ASSERT_EQ(ColorAtPage(), kColorPanelSwatches[7].color);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(panel->Highlighted(), 7);
 }
 
 } // namespace
