@@ -294,17 +294,20 @@ void CRavoDlg::SelectForCaller(uint profile,
 }
 
 void CRavoDlg::SetFollowInBackground(bool on) {
-    settings_.followInBackground = on;
-    follower_.SetFollowInBackground(on);
-    SaveSettings();
+    ProgramSettings settings = settings_;
+    settings.followInBackground = on;
+    ChangeSettings(settings);
 }
 
 void CRavoDlg::SetNotifyProfileChanges(bool on) {
-    settings_.notifyProfileChanges = on;
-    SaveSettings();
+    ProgramSettings settings = settings_;
+    settings.notifyProfileChanges = on;
+    ChangeSettings(settings);
 }
 
-void CRavoDlg::SaveSettings() {
+void CRavoDlg::ChangeSettings(const ProgramSettings& settings) {
+    settings_ = settings;
+    follower_.SetFollowInBackground(settings_.followInBackground);
     const std::string path = ProgramSettingsPath();
     if (const FileResult saved = SaveProgramSettings(path, settings_); !saved) {
         // The setting holds for this run all the same.
@@ -595,7 +598,12 @@ void CRavoDlg::ShowSwitchingDialog(int profileNumber) {
                                                    profile.enabled != 0};
                        },
                    .gnomeExtensionStatus = GnomeExtensionStatusAsker(),
-                   .setUpGnomeExtension = GnomeExtensionSetter()});
+                   .setUpGnomeExtension = GnomeExtensionSetter(),
+                   .settings = [this] { return settings_; },
+                   .changeSettings =
+                       [this](const ProgramSettings& settings) {
+                           ChangeSettings(settings);
+                       }});
     }
     switchingDialog_->PreselectProfile(profileNumber);
     // Drawn inside the window where dialogs cannot place themselves: the window must show.

@@ -195,7 +195,8 @@ private:
     void MouseState(bool connected, std::optional<std::uint16_t> version);
     // The profiles' numbers, names and enabled states for the bus.
     void PublishProfiles();
-    void SaveSettings();
+    // Takes the settings and saves them.
+    void ChangeSettings(const ProgramSettings& settings);
     void SetMenuTopmost(bool topmost);
     void ShowApplyProgress(bool busy);
     // A failed save of the macros; ending: the unsaved changes go with the program.

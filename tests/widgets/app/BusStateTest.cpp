@@ -2,9 +2,12 @@
 // active profile as every switch leaves it, selects asked for that wait their turn, and the
 // settings of background following and notifications with their file.
 #include "MainWindowFixture.h"
+#include "app/dialogs/CSwitchingDlg.h"
+#include "app/dialogs/SwitchingDialogLayout.h"
 #include "device/DeviceCommands.h"
 #include "device/Reports.h"
 #include "skin/ControlMessages.h"
+#include "skin/buttons/CVixCheckBox.h"
 #include "switching/ProgramSettings.h"
 
 #include <filesystem>
@@ -169,6 +172,31 @@ TEST_F(BusStateTest, FollowingInTheBackgroundPollsWhileHiddenAndIsSaved) {
     EXPECT_TRUE(saved.notifyProfileChanges);
     TestMainWindow& again = Open();
     EXPECT_TRUE(again.Follower().FollowsInBackground()) << "read back at the start";
+}
+
+TEST_F(BusStateTest, TheSwitchingDialogsCheckBoxesShowAndChangeTheSettings) {
+    TestMainWindow& main = Open();
+    main.SetNotifyProfileChanges(true);
+    main.ShowSwitchingDialog();
+    CSwitchingDlg* dialog = main.SwitchingDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* follow =
+        dynamic_cast<CVixCheckBox*>(FindControl(dialog, switching_layout::kFollowInBackground.id));
+    auto* notify =
+        dynamic_cast<CVixCheckBox*>(FindControl(dialog, switching_layout::kNotifyChanges.id));
+    ASSERT_NE(follow, nullptr);
+    ASSERT_NE(notify, nullptr);
+    EXPECT_FALSE(follow->IsChecked());
+    EXPECT_TRUE(notify->IsChecked());
+
+    QTest::mouseClick(follow, Qt::LeftButton);
+    EXPECT_TRUE(follow->IsChecked());
+    EXPECT_TRUE(main.Follower().FollowsInBackground());
+    QTest::mouseClick(notify, Qt::LeftButton);
+    EXPECT_FALSE(main.Settings().notifyProfileChanges);
+    const ProgramSettings saved = LoadProgramSettings(ProgramSettingsPath()).settings;
+    EXPECT_TRUE(saved.followInBackground);
+    EXPECT_FALSE(saved.notifyProfileChanges);
 }
 
 TEST_F(BusStateTest, ADamagedSettingsFileIsToldKeptAsideAndTheDefaultsUsed) {
