@@ -1,5 +1,6 @@
 // TORVIK Config on a session bus of its own: the real torvik on Xvfb with torvik-sim, read and
 // driven over D-Bus as a panel or a script would, with a notification server of the test's.
+#include "../NeedInstalled.h"
 #include "GuiFixture.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileFile.h"
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace torvik;
 using namespace torvik::test;
@@ -22,6 +24,12 @@ constexpr auto kSelectWait = 6s;
 class TorvikOnBus : public TorvikGui {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(NeedInstalled(::access("/usr/bin/dbus-daemon", X_OK) == 0 &&
+                                                  ::access("/usr/bin/gdbus", X_OK) == 0,
+                                              "dbus-daemon or gdbus", "TORVIK_REQUIRE_XVFB"));
+        if (IsSkipped()) {
+            return;
+        }
         const std::string socket = folder / "bus";
         bus = std::make_unique<BackgroundProcess>(
             "/usr/bin/dbus-daemon",
