@@ -246,6 +246,25 @@ TEST_F(TorvikOnBus, UnplugAndPlugChangeConnected) {
     EXPECT_GE(WaitForLine(properties, 0, {"FirmwareVersion="}, 5s), 0) << Tail(properties, 0);
 }
 
+TEST_F(TorvikOnBus, ShowWindowBringsTheHiddenWindowBackWithTheLaunchersId) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTray());
+    ASSERT_NO_FATAL_FAILURE(StartOwned());
+    Hide();
+    const ProcessResult shown = Call("ShowWindow", {"''"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    const std::optional<WindowGeometry> again = x->WaitForWindow(kMainWindow, 5s);
+    ASSERT_TRUE(again.has_value()) << "the window did not come back";
+
+    // On X11 the window takes over the launch the token names, as after a second start.
+    Hide();
+    ASSERT_EQ(Call("ShowWindow", {"'launcher-42-host-torvik-0_TIME77'"}).exitCode, 0);
+    ASSERT_TRUE(x->WaitForWindow(kMainWindow, 5s).has_value());
+    const ProcessResult property = x->Run("/usr/bin/xprop", {"-id", again->id, "_NET_STARTUP_ID"});
+    EXPECT_EQ(property.out,
+              "_NET_STARTUP_ID(UTF8_STRING) = \"launcher-42-host-torvik-0_TIME77\"\n");
+}
+
 TEST_F(TorvikOnBus, ASecondStartAndAnotherOwnerNeverGetTheName) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     ASSERT_NO_FATAL_FAILURE(StartTray());
