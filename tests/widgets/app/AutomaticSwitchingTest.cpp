@@ -16,10 +16,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QProcess>
 #include <QTest>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace torvik::test {
@@ -310,9 +312,15 @@ TEST_F(AutomaticSwitchingTest, TellsWhyItCannotFollowTheFrontWindowAndListsOpenA
 class NotificationServer : public QDBusVirtualObject {
 public:
     explicit NotificationServer(const std::string& socket) {
-        daemon_.start("/usr/bin/dbus-daemon",
-                      {"--session", "--nofork", "--nopidfile",
-                       QString::fromStdString("--address=unix:path=" + socket)});
+        // Spawned, not forked: ThreadSanitizer refuses a fork of a process that runs threads.
+        const std::string addressArgument = "--address=unix:path=" + socket;
+        std::vector<const char*> argv{
+            kDaemon, "--session", "--nofork", "--nopidfile", addressArgument.c_str(), nullptr};
+        if (posix_spawn(&daemon_, kDaemon, nullptr, nullptr, const_cast<char* const*>(argv.data()),
+                        environ) != 0) {
+            daemon_ = -1;
+            return;
+        }
         const QString address = QString::fromStdString("unix:path=" + socket);
         if (!WaitForPathOf(socket)) {
             return;
@@ -325,8 +333,10 @@ public:
     ~NotificationServer() override {
         QDBusConnection::disconnectFromBus(QStringLiteral("torvik-test-server"));
         QDBusConnection::disconnectFromBus(QStringLiteral("torvik-test-client"));
-        daemon_.terminate();
-        daemon_.waitForFinished();
+        if (daemon_ > 0) {
+            ::kill(daemon_, SIGTERM);
+            ::waitpid(daemon_, nullptr, 0);
+        }
     }
     bool Ready() const { return ready_; }
 
@@ -347,10 +357,11 @@ public:
     QDBusConnection client{QStringLiteral("torvik-test-client")};
 
 private:
+    static constexpr const char* kDaemon = "/usr/bin/dbus-daemon";
     static bool WaitForPathOf(const std::string& path) {
         return QTest::qWaitFor([&] { return std::filesystem::exists(path); }, 10000);
     }
-    QProcess daemon_;
+    pid_t daemon_ = -1;
     QDBusConnection server_{QStringLiteral("torvik-test-server")};
     bool ready_ = false;
 };
