@@ -122,7 +122,7 @@ int CRavoApp::InitInstance(const ProgramOptions& options, SingleInstance& instan
     if (rendering) {
         return RenderPages(mainWindow, QString::fromStdString(*options.renderPagesFolder)) ? 0 : 1;
     }
-    mainWindow.PublishOn(QDBusConnection::sessionBus());
+    mainWindow.PublishOn([] { return QDBusConnection::sessionBus(); });
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, &mainWindow,
         [&mainWindow](QSessionManager& manager) { mainWindow.SaveForSession(manager); });

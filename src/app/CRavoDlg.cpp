@@ -317,7 +317,18 @@ void CRavoDlg::ChangeSettings(const ProgramSettings& settings) {
     }
 }
 
-void CRavoDlg::PublishOn(const QDBusConnection& bus) {
+void CRavoDlg::PublishOn(std::function<QDBusConnection()> busSource) {
+    busSource_ = std::move(busSource);
+    if (tray_ != nullptr) {
+        Publish();
+    }
+}
+
+void CRavoDlg::Publish() {
+    if (!busSource_) {
+        return;
+    }
+    const QDBusConnection bus = std::exchange(busSource_, nullptr)();
     notifier_.SetConnection(bus);
     service_.Publish(bus, [](const QString& reason) {
         std::cerr << "torvik: the D-Bus interface is off: " << reason.toStdString() << "\n";
@@ -480,6 +491,7 @@ void CRavoDlg::FinishStart() {
     tray_->Show();
     switching_.Start(SwitchingRulesPath());
     service_.SetAutomaticSwitching(switching_.Rules().enabled);
+    Publish();
     // One read serves the support page's version text and the firmware check.
     follower_.ReadStartVersion();
     // Told once the start is done, so the message does not hold up the rest of it.

@@ -109,9 +109,10 @@ public:
     const ProgramSettings& Settings() const { return settings_; }
     void SetFollowInBackground(bool on);
     void SetNotifyProfileChanges(bool on);
-    // Offers the window's state and its two methods on the bus, and sends the notifications
-    // there. A bus refused is told on standard error.
-    void PublishOn(const QDBusConnection& bus);
+    // Offers the window's state and its two methods on the bus the source gives, and sends the
+    // notifications there: at once once the start has finished, else then, so connecting to the
+    // bus does not hold up the first paint. A bus refused is told on standard error.
+    void PublishOn(std::function<QDBusConnection()> busSource);
     // A select asked for over the bus: a profile that does not exist or is disabled is refused,
     // the others go as a rule's do.
     void SelectForCaller(uint profile, std::function<void(const ConfigService::Answer&)> answer);
@@ -197,6 +198,7 @@ private:
     void PublishProfiles();
     // Takes the settings and saves them.
     void ChangeSettings(const ProgramSettings& settings);
+    void Publish();
     void SetMenuTopmost(bool topmost);
     void ShowApplyProgress(bool busy);
     // A failed save of the macros; ending: the unsaved changes go with the program.
@@ -225,6 +227,7 @@ private:
     ProfileMenuActions profileMenus_;
     ProgramSettings settings_;
     std::string settingsMessage_; // why the settings file could not be used, told at the start
+    std::function<QDBusConnection()> busSource_; // until the start has finished
     ConfigService service_;
     ProfileNotifier notifier_;
     bool unattended_ = false;
