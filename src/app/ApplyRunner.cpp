@@ -127,6 +127,9 @@ void ApplyRunner::Finished(const Outcome& outcome) {
     } else if (!outcome.unwritten.empty() && callbacks_.profilesNotWritten) {
         callbacks_.profilesNotWritten(outcome.unwritten);
     }
+    if (outcome.selectedSlot && callbacks_.selected) {
+        callbacks_.selected(*outcome.selectedSlot);
+    }
     if (!queued_.empty()) {
         RunNextIfFree();
     } else if (callbacks_.busyChanged) {
@@ -191,6 +194,7 @@ ApplyRunner::Outcome ApplyRunner::Run(DeviceLink& link, ApplySnapshot& snapshot)
         outcome.notFoundText = link.MeasuredElsewhere() ? measuring : QString(kMouseNotFound);
         return outcome;
     }
+    outcome.selectedSlot = snapshot.currentSlot;
     noteWhatTheMouseGot();
     return outcome;
 }

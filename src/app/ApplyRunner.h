@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,8 @@ public:
         std::function<void(const std::vector<UnwrittenProfile>&)> profilesNotWritten;
         // The macros could not be saved (told before what the mouse did, which is told too).
         std::function<void()> macrosNotSaved;
+        // The mouse took the select of this slot at the Apply's end; may be empty.
+        std::function<void(std::uint8_t slot)> selected;
     };
 
     // Makes the snapshot of one Apply.
@@ -106,6 +109,7 @@ private:
         std::vector<UnsavedProfile> unsaved;
         std::vector<UnwrittenProfile> unwritten;
         bool macrosSaved = true;
+        std::optional<std::uint8_t> selectedSlot; // the mouse took the select
     };
 
     // Takes the first queued snapshot and hands it to the device thread, unless a run is going

@@ -17,6 +17,17 @@ namespace {
 // After kMeasuringElsewhere; %1 the profile's number.
 constexpr const char* kNotSwitched = " It was not switched to profile %1.";
 
+// How a notification names an application that has no rule.
+QString ShownName(const ApplicationIdentity& identity) {
+    for (const std::string* name :
+         {&identity.appId, &identity.windowClass, &identity.windowInstance}) {
+        if (!name->empty()) {
+            return QString::fromStdString(*name);
+        }
+    }
+    return QString::fromStdString(identity.executable.substr(identity.executable.rfind('/') + 1));
+}
+
 } // namespace
 
 AutomaticSwitching::AutomaticSwitching(DeviceWorker& worker, const ApplyRunner& applies,
@@ -72,9 +83,12 @@ void AutomaticSwitching::ReadRules() {
         return;
     }
     const SwitchingRules before = std::exchange(rules_, std::move(load.rules));
+    if (window_.rulesRead) {
+        window_.rulesRead();
+    }
     if (const std::optional<int> profile =
             switcher_.RulesChanged(before, rules_, window_.profileEnabled(), HeadingProfile())) {
-        Select(*profile);
+        SelectByRule(*profile);
     }
 }
 
@@ -100,7 +114,7 @@ void AutomaticSwitching::ArmDeadline() {
 void AutomaticSwitching::OnDeadline() {
     if (const std::optional<int> profile = switcher_.Due(
             std::chrono::steady_clock::now(), rules_, window_.profileEnabled(), HeadingProfile())) {
-        Select(*profile);
+        SelectByRule(*profile);
     }
     ArmDeadline();
 }
@@ -108,8 +122,27 @@ void AutomaticSwitching::OnDeadline() {
 void AutomaticSwitching::UserSwitched() {
     switcher_.UserSwitched();
     // The user's choice wins over a select not sent yet.
-    waiting_.reset();
+    Supersede();
     ArmDeadline();
+}
+
+void AutomaticSwitching::SelectForCaller(int profile, SelectDone done) {
+    UserSwitched();
+    Select({.profile = profile,
+            .cause = {.kind = SwitchCause::Kind::OtherProgram, .application = {}},
+            .always = true,
+            .done = {std::move(done)}});
+}
+
+void AutomaticSwitching::Supersede() {
+    if (!waiting_) {
+        return;
+    }
+    const std::vector<SelectDone> done = std::move(waiting_->done);
+    waiting_.reset();
+    for (const SelectDone& tell : done) {
+        tell(SelectOutcome::Superseded);
+    }
 }
 
 void AutomaticSwitching::AppliesEnded() {
@@ -122,20 +155,35 @@ bool AutomaticSwitching::MaySend() const {
 
 void AutomaticSwitching::SendWaiting() {
     if (waiting_ && MaySend()) {
-        SendSelect(*std::exchange(waiting_, std::nullopt));
+        Request request = std::move(*waiting_);
+        waiting_.reset();
+        SendSelect(std::move(request));
     }
 }
 
-void AutomaticSwitching::Select(int profile) {
+void AutomaticSwitching::SelectByRule(int profile) {
+    SwitchCause cause{.kind = SwitchCause::Kind::Fallback, .application = {}};
+    if (const std::optional<ApplicationIdentity>& active = switcher_.Active()) {
+        const SwitchingRule* rule = rules_.Match(*active);
+        cause = {.kind = rule ? SwitchCause::Kind::Rule : SwitchCause::Kind::Fallback,
+                 .application =
+                     rule ? QString::fromStdString(rule->application) : ShownName(*active)};
+    }
+    Select({.profile = profile, .cause = std::move(cause), .always = false, .done = {}});
+}
+
+void AutomaticSwitching::Select(Request request) {
     // One select at a time: the mouse takes 1.5 s over each, and switching back and forth faster
     // than that needs only the last. An Apply ends with its own select, so the one wanted now
     // goes after it; a surface analysis must not be disturbed, so it goes after the read.
-    waiting_ = profile;
+    Supersede();
+    waiting_ = std::move(request);
     SendWaiting();
 }
 
-void AutomaticSwitching::SendSelect(int profile) {
-    if (profile == window_.currentProfile()) {
+void AutomaticSwitching::SendSelect(Request request) {
+    const int profile = request.profile;
+    if (!request.always && profile == window_.currentProfile()) {
         return;
     }
     sending_ = profile;
@@ -151,13 +199,17 @@ void AutomaticSwitching::SendSelect(int profile) {
             }
             return link.MeasuredElsewhere() ? SelectOutcome::Measuring : SelectOutcome::Failed;
         },
-        [this, slot, profile](SelectOutcome outcome) {
+        [this, slot, request = std::move(request)](SelectOutcome outcome) {
             sending_.reset();
             if (outcome == SelectOutcome::Selected) {
-                window_.follow(slot);
-            } else if (outcome == SelectOutcome::Measuring) {
+                window_.follow(slot, request.cause);
+            } else if (outcome == SelectOutcome::Measuring && request.done.empty()) {
+                // A program that asked hears it in its answer.
                 window_.tell(QString(kMeasuringElsewhere) +
-                             QString(kNotSwitched).arg(QString::number(profile)));
+                             QString(kNotSwitched).arg(QString::number(request.profile)));
+            }
+            for (const SelectDone& done : request.done) {
+                done(outcome);
             }
             SendWaiting();
         });
@@ -165,7 +217,7 @@ void AutomaticSwitching::SendSelect(int profile) {
 
 int AutomaticSwitching::HeadingProfile() const {
     if (waiting_) {
-        return *waiting_;
+        return waiting_->profile;
     }
     return sending_ ? *sending_ : window_.currentProfile();
 }

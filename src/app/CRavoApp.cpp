@@ -14,6 +14,7 @@
 #include "skin/WarningMessage.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QSessionManager>
 #include <QTemporaryDir>
@@ -121,6 +122,7 @@ int CRavoApp::InitInstance(const ProgramOptions& options, SingleInstance& instan
     if (rendering) {
         return RenderPages(mainWindow, QString::fromStdString(*options.renderPagesFolder)) ? 0 : 1;
     }
+    mainWindow.PublishOn([] { return QDBusConnection::sessionBus(); });
     QObject::connect(
         qApp, &QGuiApplication::commitDataRequest, &mainWindow,
         [&mainWindow](QSessionManager& manager) { mainWindow.SaveForSession(manager); });

@@ -74,7 +74,15 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
     : pointerSettings_(pointerSettings), worker_(link), applies_(worker_, pointerSettings),
       follower_(worker_, applies_, FollowerWindow()),
       switching_(worker_, applies_, SwitchingWindow()),
-      profileMenus_(profiles_, ProfileMenuWindow()) {
+      profileMenus_(profiles_, ProfileMenuWindow()),
+      service_({.selectProfile =
+                    [this](uint profile, std::function<void(const ConfigService::Answer&)> answer) {
+                        SelectForCaller(profile, std::move(answer));
+                    },
+                .showWindow =
+                    [this](const QByteArray& token) {
+                        BringForward(token);
+                    }}) {
     RemoveLeftoversOfKilledWrites();
     const std::string folder = ProfileFolder();
     for (int slot = 0; slot < kProfileCount; ++slot) {
@@ -86,6 +94,10 @@ CRavoDlg::CRavoDlg(DeviceLink& link, PointerSettingsBackend& pointerSettings)
         }
     }
     currentProfile_ = profiles_[0].get();
+    ProgramSettingsLoad settings = LoadProgramSettings(ProgramSettingsPath());
+    settings_ = std::move(settings.settings);
+    settingsMessage_ = std::move(settings.message);
+    follower_.SetFollowInBackground(settings_.followInBackground);
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     applies_.SetCallbacks(ApplyReports(false));
@@ -120,6 +132,9 @@ ApplyRunner::Callbacks CRavoDlg::ApplyReports(bool ending) {
         reports.macrosNotSaved = [this] {
             TellMacrosNotSaved(false, true);
         };
+        reports.selected = [this](std::uint8_t slot) {
+            MouseRuns(slot, {.kind = SwitchCause::Kind::Window, .application = {}});
+        };
     }
     return reports;
 }
@@ -135,9 +150,14 @@ DeviceFollower::Window CRavoDlg::FollowerWindow() {
                     FollowActiveSlot(slot);
                 },
             .showFirmwareText = [this](const QString& text) { ShowFirmwareText(text); },
-            .showFirmwareOutOfDate =
-                [this] {
-                    ShowFirmwareDialog();
+            .showFirmwareOutOfDate = [this] { ShowFirmwareDialog(); },
+            .activeSlotRead =
+                [this](std::uint8_t slot) {
+                    MouseRuns(slot, {.kind = SwitchCause::Kind::MouseButton, .application = {}});
+                },
+            .mouseState =
+                [this](bool connected, std::optional<std::uint16_t> version) {
+                    MouseState(connected, version);
                 }};
 }
 
@@ -165,13 +185,15 @@ AutomaticSwitching::Window CRavoDlg::SwitchingWindow() {
             .currentProfile = [this] { return CurrentProfileIndex() + 1; },
             .slotOf = [this](int profile) { return profiles_[profile - 1]->slot; },
             .follow =
-                [this](std::uint8_t slot) {
+                [this](std::uint8_t slot, const SwitchCause& cause) {
                     follower_.NoteActiveSlot(slot);
                     FollowActiveSlot(slot);
+                    MouseRuns(slot, cause);
                 },
-            .tell =
-                [this](const QString& text) {
-                    Tell(text, false, true);
+            .tell = [this](const QString& text) { Tell(text, false, true); },
+            .rulesRead =
+                [this] {
+                    service_.SetAutomaticSwitching(switching_.Rules().enabled);
                 }};
 }
 
@@ -181,10 +203,136 @@ void CRavoDlg::ShowFirmwareText(const QString& text) {
 
 void CRavoDlg::ShowProfileName(int index) {
     profileButtons_[index]->SetCaption(QString::fromStdU16String(profiles_[index]->name));
+    PublishProfiles();
 }
 
 void CRavoDlg::ShowProfileEnabled(int index) {
     EnableProfileButton(index, profiles_[index]->enabled != 0);
+    PublishProfiles();
+}
+
+void CRavoDlg::PublishProfiles() {
+    QList<BusProfile> profiles;
+    for (int i = 0; i < kProfileCount; ++i) {
+        profiles.push_back({.number = uint(i + 1),
+                            .enabled = profiles_[i]->enabled != 0,
+                            .name = QString::fromStdU16String(profiles_[i]->name)});
+    }
+    service_.SetProfiles(profiles);
+}
+
+void CRavoDlg::MouseState(bool connected, std::optional<std::uint16_t> version) {
+    service_.SetConnected(connected);
+    service_.SetFirmwareVersion(
+        connected && version ? QString::fromStdString(FirmwareVersionText(*version)) : QString());
+    if (!connected) {
+        // A mouse plugged in again may run another profile: unknown until it is read.
+        service_.SetActiveProfile(0);
+    }
+}
+
+void CRavoDlg::MouseRuns(std::uint8_t slot, const SwitchCause& cause) {
+    int index = -1;
+    for (int i = 0; i < kProfileCount; ++i) {
+        if (profiles_[i]->slot == slot) {
+            index = i;
+        }
+    }
+    const uint before = service_.ActiveProfile();
+    const uint now = uint(index + 1);
+    service_.SetActiveProfile(now);
+    // The first read after a start or a plug is no switch.
+    if (before != 0 && now != before && index >= 0 && settings_.notifyProfileChanges &&
+        cause.kind != SwitchCause::Kind::Window) {
+        notifier_.Notify(index + 1, QString::fromStdU16String(profiles_[index]->name), cause);
+    }
+}
+
+void CRavoDlg::SelectForCaller(uint profile,
+                               std::function<void(const ConfigService::Answer&)> answer) {
+    if (profile < 1 || profile > uint(kProfileCount)) {
+        answer({ConfigService::kUnknownProfile,
+                QStringLiteral("There is no profile %1; the profiles are 1 to %2.")
+                    .arg(profile)
+                    .arg(kProfileCount)});
+        return;
+    }
+    const Profile& chosen = *profiles_[profile - 1];
+    if (chosen.enabled == 0) {
+        answer({ConfigService::kProfileDisabled,
+                QStringLiteral("Profile %1 (%2) is disabled; enable it in its profile menu first.")
+                    .arg(profile)
+                    .arg(QString::fromStdU16String(chosen.name))});
+        return;
+    }
+    using Outcome = AutomaticSwitching::SelectOutcome;
+    switching_.SelectForCaller(
+        int(profile), [profile, answer = std::move(answer)](Outcome outcome) {
+            switch (outcome) {
+            case Outcome::Selected:
+                answer({});
+                return;
+            case Outcome::Measuring:
+                answer({ConfigService::kNotSelected,
+                        QString(kMeasuringElsewhere) +
+                            QStringLiteral(" Profile %1 was not selected.").arg(profile)});
+                return;
+            case Outcome::Superseded:
+                answer({ConfigService::kNotSelected,
+                        QStringLiteral("Profile %1 was not selected: another profile was chosen "
+                                       "before the mouse got it.")
+                            .arg(profile)});
+                return;
+            case Outcome::Failed:
+                break;
+            }
+            answer({ConfigService::kNotSelected,
+                    QStringLiteral("Profile %1 was not selected: the mouse is not connected or did "
+                                   "not answer.")
+                        .arg(profile)});
+        });
+}
+
+void CRavoDlg::SetFollowInBackground(bool on) {
+    ProgramSettings settings = settings_;
+    settings.followInBackground = on;
+    ChangeSettings(settings);
+}
+
+void CRavoDlg::SetNotifyProfileChanges(bool on) {
+    ProgramSettings settings = settings_;
+    settings.notifyProfileChanges = on;
+    ChangeSettings(settings);
+}
+
+void CRavoDlg::ChangeSettings(const ProgramSettings& settings) {
+    settings_ = settings;
+    follower_.SetFollowInBackground(settings_.followInBackground);
+    const std::string path = ProgramSettingsPath();
+    if (const FileResult saved = SaveProgramSettings(path, settings_); !saved) {
+        // The setting holds for this run all the same.
+        Tell(QStringLiteral("The settings could not be saved: ") +
+                 QString::fromStdString(saved.Describe(path)),
+             false, true);
+    }
+}
+
+void CRavoDlg::PublishOn(std::function<QDBusConnection()> busSource) {
+    busSource_ = std::move(busSource);
+    if (tray_ != nullptr) {
+        Publish();
+    }
+}
+
+void CRavoDlg::Publish() {
+    if (!busSource_) {
+        return;
+    }
+    const QDBusConnection bus = std::exchange(busSource_, nullptr)();
+    notifier_.SetConnection(bus);
+    service_.Publish(bus, [](const QString& reason) {
+        std::cerr << "torvik: the D-Bus interface is off: " << reason.toStdString() << "\n";
+    });
 }
 
 CRavoDlg::~CRavoDlg() {
@@ -373,11 +521,16 @@ void CRavoDlg::FinishStart() {
     tray_ = std::make_unique<TrayIcon>(this, [this] { OnTrayClick(); });
     tray_->Show();
     switching_.Start(SwitchingRulesPath());
+    service_.SetAutomaticSwitching(switching_.Rules().enabled);
+    Publish();
     // One read serves the support page's version text and the firmware check.
     follower_.ReadStartVersion();
     // Told once the start is done, so the message does not hold up the rest of it.
-    const QString unread =
-        UnreadFilesText(unreadProfiles_, pages_->MacroPageDialog()->LoadReport());
+    QString unread = UnreadFilesText(unreadProfiles_, pages_->MacroPageDialog()->LoadReport());
+    if (!settingsMessage_.empty()) {
+        unread += (unread.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+                  QString::fromStdString(settingsMessage_);
+    }
     if (!unread.isEmpty()) {
         QTimer::singleShot(0, this, [this, unread] { ShowWarning(this, unread); });
     }
@@ -488,7 +641,12 @@ void CRavoDlg::ShowSwitchingDialog(int profileNumber) {
                                                    profile.enabled != 0};
                        },
                    .gnomeExtensionStatus = GnomeExtensionStatusAsker(),
-                   .setUpGnomeExtension = GnomeExtensionSetter()});
+                   .setUpGnomeExtension = GnomeExtensionSetter(),
+                   .settings = [this] { return settings_; },
+                   .changeSettings =
+                       [this](const ProgramSettings& settings) {
+                           ChangeSettings(settings);
+                       }});
     }
     switchingDialog_->PreselectProfile(profileNumber);
     // Drawn inside the window where dialogs cannot place themselves: the window must show.

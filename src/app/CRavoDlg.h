@@ -6,11 +6,14 @@
 #include "app/MainWindowLayout.h"
 #include "app/PageHost.h"
 #include "app/ProfileMenuActions.h"
+#include "app/dbus/ConfigService.h"
+#include "app/dbus/ProfileNotifier.h"
 #include "pages/DeviceWorker.h"
 #include "platform/DeviceWatcher.h"
 #include "profiles/Profile.h"
 #include "skin/CVixImageDialog.h"
 #include "skin/Skin.h"
+#include "switching/ProgramSettings.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -36,8 +39,10 @@ class TrayIcon;
 // The program's only top-level window: the five pages, the five profiles with their buttons and
 // menus, and Reset/OK/Apply/Cancel. It follows the mouse's own profile switching while it is in
 // front, and the mouse being plugged in and out (DeviceFollower), and switches the mouse's profile
-// by the application in front (AutomaticSwitching). Closing it only hides it; the
-// tray icon brings it back and its menu's "Exit" ends the program.
+// by the application in front (AutomaticSwitching). What it knows of the mouse and its profiles
+// other programs read on the session bus (ConfigService), and a switch not made in the window may
+// be told in a desktop notification. Closing it only hides it; the tray icon brings it back and
+// its menu's "Exit" ends the program.
 class CRavoDlg : public CVixImageDialog {
 public:
     static constexpr const char* kCaption = "TORVIK Software";
@@ -100,6 +105,18 @@ public:
     CSwitchingDlg* SwitchingDialog() const;
     void OnTrayClick();
 
+    // The two settings of the settings file, each saved at once (a failed save is told).
+    const ProgramSettings& Settings() const { return settings_; }
+    void SetFollowInBackground(bool on);
+    void SetNotifyProfileChanges(bool on);
+    // Offers the window's state and its two methods on the bus the source gives, and sends the
+    // notifications there: at once once the start has finished, else then, so connecting to the
+    // bus does not hold up the first paint. A bus refused is told on standard error.
+    void PublishOn(std::function<QDBusConnection()> busSource);
+    // A select asked for over the bus: a profile that does not exist or is disabled is refused,
+    // the others go as a rule's do.
+    void SelectForCaller(uint profile, std::function<void(const ConfigService::Answer&)> answer);
+
     void Apply();
     void Ok();
     void Cancel();
@@ -127,6 +144,8 @@ public:
     TrayIcon* Tray() const { return tray_.get(); }
     ApplyRunner& Applies() { return applies_; }
     DeviceWorker& Worker() { return worker_; }
+    ConfigService& Service() { return service_; }
+    ProfileNotifier& Notifier() { return notifier_; }
 
 protected:
     // The three profile pages (mouse, sensor, lighting); tests put recording pages in. The mouse
@@ -173,6 +192,15 @@ private:
     void LeaveWindow();
     // The mouse switched to the profile in this slot.
     void FollowActiveSlot(std::uint8_t slot);
+    // The mouse runs the profile in this slot, as found or made by cause: the bus hears of a
+    // change, and the user too when they asked for it and the window did not make it.
+    void MouseRuns(std::uint8_t slot, const SwitchCause& cause);
+    void MouseState(bool connected, std::optional<std::uint16_t> version);
+    // The profiles' numbers, names and enabled states for the bus.
+    void PublishProfiles();
+    // Takes the settings and saves them.
+    void ChangeSettings(const ProgramSettings& settings);
+    void Publish();
     void SetMenuTopmost(bool topmost);
     void ShowApplyProgress(bool busy);
     // A failed save of the macros; ending: the unsaved changes go with the program.
@@ -199,6 +227,11 @@ private:
     DeviceFollower follower_;
     AutomaticSwitching switching_;
     ProfileMenuActions profileMenus_;
+    ProgramSettings settings_;
+    std::string settingsMessage_; // why the settings file could not be used, told at the start
+    std::function<QDBusConnection()> busSource_; // until the start has finished
+    ConfigService service_;
+    ProfileNotifier notifier_;
     bool unattended_ = false;
     // "PATH: REASON" of each profile file the start could not read, told once it has finished.
     std::vector<std::string> unreadProfiles_;

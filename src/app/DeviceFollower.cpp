@@ -18,7 +18,10 @@ DeviceFollower::DeviceFollower(DeviceWorker& worker, const ApplyRunner& applies,
       arrivalPause_(DeviceTiming::kArrivalPause) {
     // Found gone by a transfer, or closed after an unplug: the window shows no version until
     // the next arrival opens it again.
-    worker_.SetLinkLost([this] { window_.showFirmwareText(kNoFirmwareVersion); });
+    worker_.SetLinkLost([this] {
+        window_.showFirmwareText(kNoFirmwareVersion);
+        TellMouseState(false, std::nullopt);
+    });
 }
 
 DeviceFollower::~DeviceFollower() = default;
@@ -44,6 +47,7 @@ bool DeviceFollower::Start(std::unique_ptr<DeviceWatcher> watcher) {
 void DeviceFollower::ReadStartVersion() {
     worker_.Run(this, ReadFirmwareVersion, [this](const FirmwareReading& reading) {
         window_.showFirmwareText(FirmwareReadingText(reading));
+        TellMouseState(reading.opened, reading.version);
         lastFirmwareOutOfDate_ = reading.version && IsFirmwareOutOfDate(*reading.version);
         if (lastFirmwareOutOfDate_) {
             window_.showFirmwareOutOfDate();
@@ -69,8 +73,8 @@ void DeviceFollower::CheckFirmware(std::function<void(bool outOfDate)> continueW
 void DeviceFollower::PollActiveProfile() {
     // A slow mouse must not pile polls up behind it, and an Apply or an analysis is never kept
     // waiting by one.
-    if (pollPending_ || !worker_.LinkOpen() || !window_.isInFront() || applies_.Busy() ||
-        worker_.CommandsHeld()) {
+    if (pollPending_ || !worker_.LinkOpen() || !(followInBackground_ || window_.isInFront()) ||
+        applies_.Busy() || worker_.CommandsHeld()) {
         return;
     }
     pollPending_ = true;
@@ -86,7 +90,13 @@ void DeviceFollower::PollActiveProfile() {
         [this](std::optional<std::uint8_t> slot) {
             pollPending_ = false;
             // An Apply started meanwhile writes the profile shown: no switch under it.
-            if (!slot || *slot == lastActiveSlot_ || applies_.Busy()) {
+            if (!slot || applies_.Busy()) {
+                return;
+            }
+            if (window_.activeSlotRead) {
+                window_.activeSlotRead(*slot);
+            }
+            if (*slot == lastActiveSlot_) {
                 return;
             }
             lastActiveSlot_ = *slot;
@@ -120,8 +130,15 @@ void DeviceFollower::OpenArrivedMouse() {
         arrivalOpening_ = false;
         if (reading.opened) {
             ShowVersion(reading.version);
+            TellMouseState(true, reading.version);
         }
     });
+}
+
+void DeviceFollower::TellMouseState(bool connected, std::optional<std::uint16_t> version) {
+    if (window_.mouseState) {
+        window_.mouseState(connected, version);
+    }
 }
 
 void DeviceFollower::ShowVersion(std::optional<std::uint16_t> version) {

@@ -19,7 +19,8 @@ namespace torvik {
 class DeviceWorker;
 
 // Follows the mouse for the main window: its own profile switching (polled while the window is
-// in front), its being plugged in and out, and whether its firmware is too old. Every exchange
+// in front, or always when the user asked for it), its being plugged in and out, and whether its
+// firmware is too old. Every exchange
 // runs on the device thread; the window hears of the result when it comes.
 class DeviceFollower : public QObject {
 public:
@@ -34,6 +35,10 @@ public:
         // The support page's version text.
         std::function<void(const QString& text)> showFirmwareText;
         std::function<void()> showFirmwareOutOfDate;
+        // Each slot the poll read, before activeSlotChanged; may be empty.
+        std::function<void(std::uint8_t slot)> activeSlotRead;
+        // The mouse was opened (with the version it told, if any) or went; may be empty.
+        std::function<void(bool connected, std::optional<std::uint16_t> version)> mouseState;
     };
 
     DeviceFollower(DeviceWorker& worker, const ApplyRunner& applies, Window window,
@@ -60,6 +65,9 @@ public:
     void NoteActiveSlot(std::uint8_t slot) { lastActiveSlot_ = slot; }
     // How long an arriving mouse is left to settle before it is opened.
     void SetArrivalPause(std::chrono::milliseconds pause) { arrivalPause_ = pause; }
+    // The poll runs also while the window is hidden or behind others.
+    void SetFollowInBackground(bool on) { followInBackground_ = on; }
+    bool FollowsInBackground() const { return followInBackground_; }
     // Before Start: how often the poll runs by itself; zero leaves every poll to
     // PollActiveProfile's callers.
     void SetPollPeriod(std::chrono::milliseconds period) { pollPeriod_ = period; }
@@ -72,6 +80,7 @@ private:
     // one.
     void OpenArrivedMouse();
     void ShowVersion(std::optional<std::uint16_t> version);
+    void TellMouseState(bool connected, std::optional<std::uint16_t> version);
 
     DeviceWorker& worker_;
     const ApplyRunner& applies_;
@@ -87,6 +96,7 @@ private:
     int removalsPending_ = 0; // closes queued for removals, not yet run
     std::uint8_t lastActiveSlot_ = kNoActiveSlot;
     bool lastFirmwareOutOfDate_ = false;
+    bool followInBackground_ = false;
     std::chrono::milliseconds arrivalPause_;
     std::chrono::milliseconds pollPeriod_ = kPollPeriod;
 };

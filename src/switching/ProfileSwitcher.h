@@ -43,6 +43,9 @@ public:
                                     const std::array<bool, 5>& profileEnabled,
                                     int currentProfile) const;
 
+    // The application whose choice was made last; none before the first.
+    const std::optional<ApplicationIdentity>& Active() const { return active_; }
+
 private:
     std::optional<ApplicationIdentity> active_;  // the application whose choice was made
     std::optional<ApplicationIdentity> waiting_; // in front, not yet for kSwitchSettleTime

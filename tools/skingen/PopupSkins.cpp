@@ -193,10 +193,17 @@ Layout SwitchingLayout() {
         label(at::kProfileLabel, "Profile", TextStyle::BodyRight),
         {.kind = Kind::Rule, .rect = at::kAddRule},
         label(at::kFallbackLabel, "Any other application", TextStyle::Body),
+        {.kind = Kind::Rule, .rect = at::kSettingsRule},
         {.kind = Kind::Rule, .rect = at::kFooterRule},
     };
     layout.controls = {
         {.kind = Kind::CheckBox, .rect = at::kSwitch.rect, .text = "Switch profiles automatically"},
+        {.kind = Kind::CheckBox,
+         .rect = at::kFollowInBackground.rect,
+         .text = "Follow the mouse in the background"},
+        {.kind = Kind::CheckBox,
+         .rect = at::kNotifyChanges.rect,
+         .text = "Notify when the profile changes"},
         Button(at::kRemove.rect, "Remove"),
         {.kind = Kind::Combo, .rect = at::kOpenWindows.rect},
         {.kind = Kind::Combo, .rect = at::kProfile.rect},

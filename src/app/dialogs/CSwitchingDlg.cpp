@@ -140,6 +140,13 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
         Cut(AddControl<CVixButton>(this, close.id, close.rect), kButtonStates);
     }
     switch_ = Cut(AddControl<CVixCheckBox>(this, at::kSwitch.id, at::kSwitch.rect), kButtonStates);
+    followInBackground_ = Cut(
+        AddControl<CVixCheckBox>(this, at::kFollowInBackground.id, at::kFollowInBackground.rect),
+        kButtonStates);
+    notifyChanges_ =
+        Cut(AddControl<CVixCheckBox>(this, at::kNotifyChanges.id, at::kNotifyChanges.rect),
+            kButtonStates);
+    ShowSettings();
 
     list_ = new SwitchingRuleList(at::kRuleRowHeight, this);
     SetControlId(list_, at::kRuleList.id);
@@ -283,6 +290,8 @@ bool CSwitchingDlg::OnCommand(int controlId) {
         AddRule();
     } else if (controlId == at::kSetUpGnome.id) {
         SetUpGnomeExtension();
+    } else if (controlId == at::kFollowInBackground.id || controlId == at::kNotifyChanges.id) {
+        ChangeSetting(controlId);
     } else {
         return false;
     }
@@ -525,6 +534,26 @@ void CSwitchingDlg::FillProfileMenus() {
     }
     PreselectProfile(addProfile_);
     ShowRules();
+}
+
+void CSwitchingDlg::ShowSettings() {
+    const bool known = setup_.settings && setup_.changeSettings;
+    const ProgramSettings settings = known ? setup_.settings() : ProgramSettings();
+    followInBackground_->SetChecked(settings.followInBackground);
+    notifyChanges_->SetChecked(settings.notifyProfileChanges);
+    followInBackground_->setEnabled(known);
+    notifyChanges_->setEnabled(known);
+}
+
+void CSwitchingDlg::ChangeSetting(int controlId) {
+    ProgramSettings settings = setup_.settings();
+    if (controlId == at::kFollowInBackground.id) {
+        settings.followInBackground = followInBackground_->IsChecked();
+    } else {
+        settings.notifyProfileChanges = notifyChanges_->IsChecked();
+    }
+    setup_.changeSettings(settings);
+    ShowSettings();
 }
 
 void CSwitchingDlg::ShowRules() {

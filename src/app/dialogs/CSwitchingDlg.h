@@ -3,6 +3,7 @@
 #include "platform/activewindow/ActiveWindowWatcher.h"
 #include "platform/activewindow/GnomeShellExtension.h"
 #include "skin/CVixImageDialog.h"
+#include "switching/ProgramSettings.h"
 #include "switching/SwitchingRules.h"
 #include "switching/SwitchingRulesUpdate.h"
 
@@ -29,7 +30,8 @@ struct SwitchingProfile {
 };
 
 // "Automatic Switching": the rules that give an application's windows one of the mouse's
-// profiles, the switch that turns them on and off, and the profile of any other application.
+// profiles, the switch that turns them on and off, the profile of any other application, and
+// whether the program follows the mouse in the background and tells each switch.
 // Every change is made at once to the rules file as it is then, off the user-interface thread and
 // under the lock torvikctl takes too; the running program picks the file up by itself. Changes
 // made to the file meanwhile by others (torvikctl, an editor) are shown as they come. Modeless; it
@@ -57,6 +59,10 @@ public:
         // for the shell, so they run off the user-interface thread. Empty elsewhere.
         std::function<GnomeExtensionStatus()> gnomeExtensionStatus;
         std::function<GnomeExtensionSetup()> setUpGnomeExtension;
+        // The program's settings as they are now, and a change the user made to them; without
+        // them the two check boxes are greyed.
+        std::function<ProgramSettings()> settings;
+        std::function<void(const ProgramSettings&)> changeSettings;
     };
 
     // Loads the rules file and follows it. A damaged one (which the loader has moved aside) is
@@ -112,6 +118,8 @@ private:
     // Puts the rules, the switch and the fallback on the controls.
     void ShowRules();
     void ShowButtonsEnabled();
+    void ShowSettings();
+    void ChangeSetting(int controlId);
     QString ProfileLabel(int profileNumber) const;
     QString ReachText() const;
     // Asks the extension's state (or sets it up) off the user-interface thread.
@@ -148,6 +156,8 @@ private:
     CVixButton* add_ = nullptr;
     CVixComboButton* fallback_ = nullptr;
     CVixButton* setUpGnome_ = nullptr;
+    CVixCheckBox* followInBackground_ = nullptr;
+    CVixCheckBox* notifyChanges_ = nullptr;
 };
 
 } // namespace torvik

@@ -12,7 +12,7 @@
 
 namespace torvik::switching_layout {
 
-inline constexpr QSize kSize{520, 512};
+inline constexpr QSize kSize{520, 566};
 inline constexpr int kTitleHeight = 22;
 
 inline constexpr PlacedControl kCloseCross{1201, {499, 0, 21, 22}};
@@ -27,9 +27,13 @@ inline constexpr PlacedControl kOpenWindows{1206, {328, 324, 178, 22}};
 inline constexpr PlacedControl kProfile{1207, {100, 354, 220, 22}};
 inline constexpr PlacedControl kAdd{1208, {426, 353, 80, 24}};
 inline constexpr PlacedControl kFallback{1209, {170, 398, 336, 22}};
-inline constexpr PlacedControl kClose{1210, {426, 478, 80, 25}};
+inline constexpr PlacedControl kClose{1210, {426, 532, 80, 25}};
 // On GNOME: installs and turns on the program's GNOME Shell extension.
 inline constexpr PlacedControl kSetUpGnome{1211, {386, 78, 120, 24}};
+// The program's own settings: the active-profile poll also while the window is hidden, and a
+// desktop notification for each switch not made in the window.
+inline constexpr PlacedControl kFollowInBackground{1212, {14, 436, 300, 20}};
+inline constexpr PlacedControl kNotifyChanges{1213, {14, 460, 300, 20}};
 
 inline constexpr int kRuleRowHeight = 22;
 inline constexpr QRect kRuleWell{14, 128, 492, 136};
@@ -38,7 +42,7 @@ inline constexpr QRect kPickedIcon{104, 327, 16, 16};
 // Written by the dialog: what the desktop lets it do (or what switching does) at the top, what
 // went wrong with the file at the bottom.
 inline constexpr QRect kNotice{14, 28, 492, 46};
-inline constexpr QRect kStatus{14, 438, 400, 66};
+inline constexpr QRect kStatus{14, 492, 400, 66};
 
 // Labels of the backdrop.
 inline constexpr QRect kRulesHeading{14, 108, 240, 16};
@@ -47,7 +51,8 @@ inline constexpr QRect kApplicationLabel{14, 324, 80, 22};
 inline constexpr QRect kProfileLabel{14, 354, 80, 22};
 inline constexpr QRect kFallbackLabel{14, 398, 150, 22};
 inline constexpr QRect kAddRule{1, 388, 518, 1};
-inline constexpr QRect kFooterRule{1, 430, 518, 1};
+inline constexpr QRect kSettingsRule{1, 430, 518, 1};
+inline constexpr QRect kFooterRule{1, 486, 518, 1};
 
 // The skin's colours for what the dialog writes itself.
 namespace colors {

@@ -67,9 +67,8 @@ void TorvikGui::SetUp() {
             "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "HOME=" + folder / "home",
             "XDG_RUNTIME_DIR=" + folder / "runtime", "XDG_DATA_HOME=" + folder / "data",
             "XDG_CONFIG_HOME=" + folder / "config", "QT_QPA_PLATFORM=xcb",
-            // No session bus: Qt then puts its icon into the XEmbed tray.
-            "DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder / "no-bus",
-            "TORVIK_DEVICE=sim:" + socket, "TORVIK_POINTER_SETTINGS=record:" + pointerRecord,
+            "DBUS_SESSION_BUS_ADDRESS=" + sessionBus, "TORVIK_DEVICE=sim:" + socket,
+            "TORVIK_POINTER_SETTINGS=record:" + pointerRecord,
             "TORVIK_OPEN_ADDRESS=record:" + addressRecord,
             "TORVIK_FIRST_PAINT_FILE=" + firstPaint});
 }

@@ -159,6 +159,9 @@ protected:
     std::vector<std::string> PointerApplies();
     bool WaitForPointerApplies(std::size_t count, std::chrono::milliseconds timeout);
 
+    // The programs' session bus, set before SetUp: by default none, so Qt puts its icon into the
+    // XEmbed tray.
+    std::string sessionBus = "unix:path=" + folder / "no-bus";
     const std::string addressRecord = folder / "addresses.txt";
     const std::string macroList = folder / "data/Velmor/TORVIK/Macros/macroList.dat";
     std::unique_ptr<VirtualDisplay> display;

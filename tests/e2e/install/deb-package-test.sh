@@ -36,6 +36,7 @@ expected=(
     ./usr/bin/torvik ./usr/bin/torvikctl ./usr/bin/torvik-sim
     ./usr/lib/udev/rules.d/60-torvik.rules
     "./usr/share/applications/$desktop" "./usr/share/metainfo/$metainfo"
+    ./usr/share/dbus-1/interfaces/io.github.torvik.Config1.xml
 )
 while IFS= read -r file; do
     expected+=("./usr/share/torvik/${file#"$skins"/}")

@@ -1,6 +1,7 @@
 // The main window switches the mouse's profile by the application in front: the select goes to
 // the bound profile's slot and the window follows, disabled profiles and the user's own choice
 // are respected, and the rules file is read again whenever it is saved.
+#include "../../e2e/NeedInstalled.h"
 #include "MainWindowFixture.h"
 #include "device/DeviceCommands.h"
 #include "device/Reports.h"
@@ -12,9 +13,16 @@
 #include "skin/buttons/CVixButton.h"
 #include "switching/SwitchingRulesFile.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QTest>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace torvik::test {
 namespace {
@@ -297,6 +305,147 @@ TEST_F(AutomaticSwitchingTest, TellsWhyItCannotFollowTheFrontWindowAndListsOpenA
     // What a working watcher cannot see (only X11 programs without GNOME's extension).
     watcher.limitation = QStringLiteral("only X11 programs are followed");
     EXPECT_EQ(main.Switching().ReachText(), watcher.limitation);
+}
+
+// A session bus of the test's own, with a notification server on it that keeps each
+// notification shown as "replaces=N SUMMARY | BODY" and answers it with the next id from 1.
+class NotificationServer : public QDBusVirtualObject {
+public:
+    explicit NotificationServer(const std::string& socket) {
+        // Spawned, not forked: ThreadSanitizer refuses a fork of a process that runs threads.
+        const std::string addressArgument = "--address=unix:path=" + socket;
+        std::vector<const char*> argv{
+            kDaemon, "--session", "--nofork", "--nopidfile", addressArgument.c_str(), nullptr};
+        if (posix_spawn(&daemon_, kDaemon, nullptr, nullptr, const_cast<char* const*>(argv.data()),
+                        environ) != 0) {
+            daemon_ = -1;
+            return;
+        }
+        const QString address = QString::fromStdString("unix:path=" + socket);
+        if (!WaitForPathOf(socket)) {
+            return;
+        }
+        server_ = QDBusConnection::connectToBus(address, QStringLiteral("torvik-test-server"));
+        client = QDBusConnection::connectToBus(address, QStringLiteral("torvik-test-client"));
+        ready_ = server_.registerVirtualObject("/org/freedesktop/Notifications", this) &&
+                 server_.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+    ~NotificationServer() override {
+        QDBusConnection::disconnectFromBus(QStringLiteral("torvik-test-server"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("torvik-test-client"));
+        if (daemon_ > 0) {
+            ::kill(daemon_, SIGTERM);
+            ::waitpid(daemon_, nullptr, 0);
+        }
+    }
+    bool Ready() const { return ready_; }
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        const QList<QVariant> args = message.arguments();
+        if (message.member() != QLatin1String("Notify") || args.size() != 8) {
+            return false;
+        }
+        shown.push_back("replaces=" + std::to_string(args.at(1).toUInt()) + " " +
+                        args.at(3).toString().toStdString() + " | " +
+                        args.at(4).toString().toStdString());
+        connection.send(message.createReply(QVariant::fromValue(uint(shown.size()))));
+        return true;
+    }
+
+    std::vector<std::string> shown;
+    QDBusConnection client{QStringLiteral("torvik-test-client")};
+
+private:
+    static constexpr const char* kDaemon = "/usr/bin/dbus-daemon";
+    static bool WaitForPathOf(const std::string& path) {
+        return QTest::qWaitFor([&] { return std::filesystem::exists(path); }, 10000);
+    }
+    pid_t daemon_ = -1;
+    QDBusConnection server_{QStringLiteral("torvik-test-server")};
+    bool ready_ = false;
+};
+
+class ProfileNotificationTest : public AutomaticSwitchingTest {
+protected:
+    // The window with the rules, notifying on the test's bus, once it knows the mouse's profile.
+    TestMainWindow& OpenNotifying(const SwitchingRules& rules) {
+        EXPECT_TRUE(SaveSwitchingRules(SwitchingRulesPath(), rules));
+        TestMainWindow& main = OpenWith(rules.rules);
+        EXPECT_TRUE(SaveSwitchingRules(SwitchingRulesPath(), rules)) << "with its fallback";
+        EXPECT_TRUE(WaitFor([&] { return main.Switching().Rules() == rules; }));
+        main.Notifier().SetConnection(server->client);
+        main.inFront = true;
+        main.Follower().PollActiveProfile();
+        FinishDeviceJobs();
+        main.inFront = false;
+        return main;
+    }
+    bool WaitForShown(std::size_t count) {
+        return WaitFor([&] { return server->shown.size() >= count; });
+    }
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(NeedInstalled(::access("/usr/bin/dbus-daemon", X_OK) == 0,
+                                              "dbus-daemon", "TORVIK_REQUIRE_XVFB"));
+        if (IsSkipped()) {
+            return;
+        }
+        server = std::make_unique<NotificationServer>(data / "bus");
+        ASSERT_TRUE(server->Ready()) << "the test's notification server did not start";
+    }
+    void TearDown() override { window.reset(); }
+
+    std::unique_ptr<NotificationServer> server;
+};
+
+TEST_F(ProfileNotificationTest, EachSwitchNotMadeInTheWindowIsToldReplacingTheOneBefore) {
+    SwitchingRules rules;
+    ASSERT_TRUE(rules.Add({"game", 3}));
+    rules.fallback = 2;
+    TestMainWindow& main = OpenNotifying(rules);
+    main.SetNotifyProfileChanges(true);
+    main.SetFollowInBackground(true);
+
+    desktop->Front("game");
+    ASSERT_TRUE(WaitForShown(1));
+    desktop->Front("editor");
+    ASSERT_TRUE(WaitForShown(2));
+    mouse.PressProfileButton(); // slot 1 -> 2
+    main.Follower().PollActiveProfile();
+    ASSERT_TRUE(WaitForShown(3));
+    main.SelectForCaller(5, [](const ConfigService::Answer&) {});
+    ASSERT_TRUE(WaitForShown(4));
+
+    // A click in the window and its Apply tell nothing: the next one shown is the rule's.
+    QTest::mouseClick(main.ProfileButton(0), Qt::LeftButton);
+    main.StartApply();
+    FinishDeviceJobs();
+    ASSERT_TRUE(WaitFor([&] { return main.Service().ActiveProfile() == 1; }));
+    desktop->Front("game");
+    ASSERT_TRUE(WaitForShown(5));
+    EXPECT_EQ(server->shown,
+              (std::vector<std::string>{
+                  "replaces=0 Profile 3 — Profile3 | Switched by the rule for game",
+                  "replaces=1 Profile 2 — Profile2 | Switched for editor, by the profile of "
+                  "any other application",
+                  "replaces=2 Profile 3 — Profile3 | Switched by the mouse's profile button",
+                  "replaces=3 Profile 5 — Profile5 | Switched by another program",
+                  "replaces=4 Profile 3 — Profile3 | Switched by the rule for game"}));
+}
+
+TEST_F(ProfileNotificationTest, NothingIsToldWhileTheSettingIsOff) {
+    SwitchingRules rules;
+    ASSERT_TRUE(rules.Add({"game", 3}));
+    ASSERT_TRUE(rules.Add({"editor", 4}));
+    TestMainWindow& main = OpenNotifying(rules);
+    desktop->Front("game");
+    ASSERT_TRUE(WaitFor([&] { return main.Service().ActiveProfile() == 3; }));
+    main.SetNotifyProfileChanges(true);
+    desktop->Front("editor");
+    ASSERT_TRUE(WaitForShown(1));
+    EXPECT_EQ(server->shown, std::vector<std::string>{"replaces=0 Profile 4 — Profile4 | "
+                                                      "Switched by the rule for editor"});
 }
 
 } // namespace
