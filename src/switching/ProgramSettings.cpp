@@ -142,35 +142,46 @@ std::string FormatProgramSettings(const ProgramSettings& settings) {
     return text;
 }
 
-ProgramSettingsLoad LoadProgramSettings(const std::string& path) {
-    ProgramSettingsLoad load;
+ProgramSettingsRead ReadProgramSettings(const std::string& path) {
+    ProgramSettingsRead result;
     std::vector<std::uint8_t> bytes;
     const FileResult read = ReadDataFile(path, kMaxProgramSettingsBytes, bytes);
     if (read.status == FileResult::Status::Missing) {
-        return load;
+        return result;
     }
     ProgramSettingsParse parse;
     if (read.status == FileResult::Status::TooLarge) {
         parse.error =
             "the file is longer than " + std::to_string(kMaxProgramSettingsBytes) + " bytes";
     } else if (!read) {
-        load.message = "cannot read " + read.Describe(path) + "; the settings' defaults are in use";
-        return load;
+        result.load.message =
+            "cannot read " + read.Describe(path) + "; the settings' defaults are in use";
+        return result;
     } else {
         parse = ParseProgramSettings(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
     if (parse.error.empty()) {
-        load.settings = std::move(parse.settings);
-        return load;
+        result.load.settings = std::move(parse.settings);
+        return result;
     }
-    const std::string aside = KeepAside(path);
-    load.message =
+    result.damaged = true;
+    result.load.message =
         path + (parse.errorLine == 0 ? "" : ", line " + std::to_string(parse.errorLine)) + ": " +
-        parse.error + ". The settings' defaults are in use; " +
-        (aside.empty() ? "the file could not be moved aside, so the next save replaces it"
-                       : "the file was kept as " + aside);
-    return load;
+        parse.error + ". The settings' defaults are in use";
+    return result;
+}
+
+ProgramSettingsLoad LoadProgramSettings(const std::string& path) {
+    ProgramSettingsRead read = ReadProgramSettings(path);
+    if (read.damaged) {
+        const std::string aside = KeepAside(path);
+        read.load.message +=
+            "; " + (aside.empty()
+                        ? "the file could not be moved aside, so the next save replaces it"
+                        : "the file was kept as " + aside);
+    }
+    return read.load;
 }
 
 FileResult SaveProgramSettings(const std::string& path, const ProgramSettings& settings) {

@@ -51,6 +51,14 @@ struct ProgramSettingsLoad {
     std::string message;
 };
 
+// Reads the file and leaves it where it is, whatever it holds: message tells a damaged or
+// unreadable file (damaged true for the former), empty when it was read or is missing.
+struct ProgramSettingsRead {
+    ProgramSettingsLoad load;
+    bool damaged = false;
+};
+ProgramSettingsRead ReadProgramSettings(const std::string& path);
+// Reads the file; a damaged one is moved aside.
 ProgramSettingsLoad LoadProgramSettings(const std::string& path);
 // Replaces path only once the new file is completely on disk; not Done, with the reason, when
 // any step fails, the old file then untouched.

@@ -97,6 +97,7 @@ protected:
     const std::string profiles_ = folder_ / "data/Velmor/TORVIK/Profiles";
     const std::string macros_ = folder_ / "data/Velmor/TORVIK/Macros";
     const std::string rulesFile_ = folder_ / "config/Velmor/TORVIK/switching.conf";
+    const std::string settingsFile_ = folder_ / "config/Velmor/TORVIK/settings.conf";
     const std::string nodePath_ = folder_ / "node/hidraw0";
     const std::string pointerRecord_ = folder_ / "pointer.txt";
     test::ScopedEnv data_{"XDG_DATA_HOME", (folder_ / "data").c_str()};
@@ -243,6 +244,18 @@ TEST_F(TorvikctlDoctor, EachFaultIsToldByItsCheck) {
          1,
          {{"settings", "failed", rulesFile_ + ", line 2: the line holds binary data",
            "switching.conf.damaged"}}},
+        {"damaged program settings",
+         {},
+         kTrayAndProgram,
+         [&] {
+             const std::string text = "version=1\nfollow-in-background=maybe\n";
+             test::WriteBytes(settingsFile_, {text.begin(), text.end()});
+         },
+         "",
+         1,
+         {{"settings", "failed",
+           settingsFile_ + ", line 2: follow-in-background must be true or false",
+           "settings.conf.damaged"}}},
         {"a data folder that cannot be written",
          {},
          kTrayAndProgram,

@@ -5,6 +5,7 @@
 #include "macros/MacroSet.h"
 #include "profiles/DataFile.h"
 #include "profiles/ProfileFile.h"
+#include "switching/ProgramSettings.h"
 #include "switching/SwitchingRulesFile.h"
 
 #include <cerrno>
@@ -111,9 +112,17 @@ CheckResult CheckSettingsFiles(const std::string& folder) {
         detail = path + " read, " + std::to_string(rules.rules.rules.size()) + " rules";
         break;
     }
-    return FolderResult("settings", folder, refused, detail,
-                        "the program uses no switching rules until the file is mended or new "
-                        "rules are made; a damaged file is moved aside to switching.conf.damaged");
+    const torvik::ProgramSettingsRead settings =
+        torvik::ReadProgramSettings(folder + "/settings.conf");
+    if (!settings.load.message.empty()) {
+        refused.push_back(settings.load.message);
+    }
+    return FolderResult(
+        "settings", folder, refused, detail,
+        "the program uses no switching rules until the file is mended or new rules are "
+        "made, and the settings' defaults until settings.conf is mended; its next "
+        "start moves a damaged file aside to switching.conf.damaged or "
+        "settings.conf.damaged");
 }
 
 } // namespace torvikctl
