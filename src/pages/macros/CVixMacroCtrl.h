@@ -2,6 +2,7 @@
 
 #include "macros/MacroSet.h"
 #include "skin/ControlMessages.h"
+#include "skin/accessibility/AccessibleRows.h"
 #include "skin/lists/CVixScrollCtrl.h"
 
 #include <QImage>
@@ -20,7 +21,10 @@ inline constexpr int kStartRecordingCommand = 116;
 // The "Events" box of the macro page: the events of the current macro as 18 px rows, a row
 // selection, a scroll bar, a context menu that records into the macro, inserts mouse events,
 // edits delays and deletes events, and the delay entry. It owns the user's macro set.
-class CVixMacroCtrl : public QWidget, public MessageReceiver, public MacroOwner {
+class CVixMacroCtrl : public QWidget,
+                      public MessageReceiver,
+                      public MacroOwner,
+                      public AccessibleRows {
 public:
     // Context menu items.
     enum MenuItemId {
@@ -81,6 +85,12 @@ public:
     Rect32 ClientRect() const override;
 
     bool OnSysCommand(int wParam, qintptr lParam) override;
+
+    // The current macro's events: "A Down, 20 ms", as the rows show them.
+    int AccessibleRowCount() const override;
+    QString AccessibleRowText(int row) const override;
+    bool AccessibleRowSelected(int row) const override;
+    QRect AccessibleRowRect(int row) const override;
 
 protected:
     bool event(QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "skin/buttons/CVixComboButton.h"
 
 #include "skin/Skin.h"
+#include "skin/accessibility/SkinAccessibility.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -62,6 +63,7 @@ void ComboButtonBase::SetCurrent(const QString& text, int function, int param) {
     currentFunction_ = function;
     currentParam_ = param;
     update();
+    AnnounceValue(this, caption_);
 }
 
 QString ComboButtonBase::FindItemText(int id) const {
@@ -88,7 +90,17 @@ void ComboButtonBase::LeftButtonDown() {
 
 void ComboButtonBase::LeftButtonUp() {
     SetVisualState(ButtonState::Normal, false);
-    if (menu_ == nullptr || reopenLock_) {
+    if (!reopenLock_) {
+        OpenMenu();
+    }
+}
+
+bool ComboButtonBase::MenuOpen() const {
+    return menu_ != nullptr && menu_->isVisible();
+}
+
+void ComboButtonBase::OpenMenu() {
+    if (menu_ == nullptr) {
         return;
     }
     reopenLock_ = true;
@@ -158,6 +170,7 @@ bool ComboButtonBase::OnSysCommand(int wParam, qintptr lParam) {
         caption_ = text;
         currentFunction_ = itemId;
         update();
+        AnnounceValue(this, caption_);
     } else {
         captionFollowsMenu_ = true;
     }

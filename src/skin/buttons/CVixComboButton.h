@@ -51,6 +51,12 @@ public:
     void SetOpenUpward(bool upward) { openUpward_ = upward; }
     const QFont& CaptionFont() const { return font_; }
 
+    // Opens the menu below (or above) the button as a click does, unless it has no menu.
+    void OpenMenu();
+    bool MenuOpen() const;
+    // Null until the menu is made.
+    SkinMenuBase* BaseMenu() const { return menu_; }
+
     void SetTickSource(TickSource ticks) { ticks_ = std::move(ticks); }
 
 protected:
@@ -64,7 +70,6 @@ protected:
 
     ComboButtonBase(QWidget* parent, Style style);
 
-    SkinMenuBase* BaseMenu() const { return menu_; }
     void MakeMenu(const QRect& rect);
     void SetCaptionFontTo(const QFont& font);
     virtual SkinMenuBase* NewMenu(const QRect& rect, int id) = 0;

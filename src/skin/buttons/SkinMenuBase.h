@@ -55,6 +55,13 @@ public:
     // Hides the menu and the whole chain above and below it, telling the owner.
     void Close();
     void CloseSubMenus();
+    // What a click on the row does: chooses it (the owner hears of it) or, for a row with a
+    // sub-menu, nothing; a disabled row closes the menu.
+    void ChooseRow(int row);
+    // Opens the sub-menu of the row beside it, closing any other.
+    void OpenSubMenu(int row);
+    // The row's sub-menu while it is open, else null.
+    SkinMenuBase* OpenSubMenuOf(int row) const;
 
 protected:
     struct Style {

@@ -74,6 +74,11 @@ void SkinnedButton::CutPicture(SkinFamily family, int state) {
     SetPicture(state, Skin::Instance().SkinPicture(family, state, geometry()));
 }
 
+void SkinnedButton::Activate() {
+    LeftButtonDown();
+    LeftButtonUp();
+}
+
 void SkinnedButton::SetVisualState(int visualState, bool mouseDown) {
     visualState_ = visualState;
     mouseDown_ = mouseDown;

@@ -52,6 +52,8 @@ public:
     // The control's own rectangle (its place in its window) cut from a state's sheet of the
     // family; a state the family lacks leaves the picture missing.
     void CutPicture(SkinFamily family, int state);
+    // Does what a full left click inside the button does (keyboard and screen readers).
+    void Activate();
 
 protected:
     explicit SkinnedButton(QWidget* parent);

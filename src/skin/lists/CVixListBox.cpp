@@ -245,6 +245,19 @@ void CVixListBox::MoveRows(int dy) {
     }
 }
 
+QString CVixListBox::AccessibleRowText(int row) const {
+    return rows_[static_cast<std::size_t>(row)].text;
+}
+
+bool CVixListBox::AccessibleRowSelected(int row) const {
+    return rows_[static_cast<std::size_t>(row)].selected;
+}
+
+QRect CVixListBox::AccessibleRowRect(int row) const {
+    const Rect32& r = rows_[static_cast<std::size_t>(row)].rect;
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
 void CVixListBox::SelectOnly(int index) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         rows_[i].selected = static_cast<int>(i) == index;

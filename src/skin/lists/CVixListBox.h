@@ -2,6 +2,7 @@
 
 #include "profiles/DataStream.h"
 #include "skin/ControlMessages.h"
+#include "skin/accessibility/AccessibleRows.h"
 #include "skin/lists/CVixScrollCtrl.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ struct CBoxItem {
 // The macro list of the macro page: one 18 px row per macro, at most one selected, an in-place
 // entry that names a new macro, and a scroll bar (control id 100) that appears when the rows run
 // below the control. The list hands out macro ids (NewMacroId) and keeps names unique.
-class CVixListBox : public QWidget, public MessageReceiver {
+class CVixListBox : public QWidget, public MessageReceiver, public AccessibleRows {
 public:
     static constexpr int kRowHeight = 18;
 
@@ -74,6 +75,11 @@ public:
     CVixEdit* NameEdit() const { return nameEdit_; }
 
     bool OnSysCommand(int wParam, qintptr lParam) override;
+
+    int AccessibleRowCount() const override { return static_cast<int>(rows_.size()); }
+    QString AccessibleRowText(int row) const override;
+    bool AccessibleRowSelected(int row) const override;
+    QRect AccessibleRowRect(int row) const override;
 
 protected:
     bool event(QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixSliderCtrl.h"
 
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/sliders/SliderMath.h"
 
 #include <QPainter>
@@ -28,6 +29,17 @@ void CVixSliderCtrl::SetPosition(int v) {
     lastNotified_ = v;
     update();
     Notify(v);
+    AnnounceValue(this, v);
+}
+
+void CVixSliderCtrl::StepBy(int steps) {
+    const int step = std::max(1, Step());
+    SetPosition(std::clamp(position_ + steps * step, Minimum(), Maximum()));
+}
+
+void CVixSliderCtrl::PageBy(int pages) {
+    const int stepsPerPage = std::max(1, (Maximum() - Minimum()) / std::max(1, Step()) / 5);
+    StepBy(pages * stepsPerPage);
 }
 
 int CVixSliderCtrl::ThumbWidth() const {
@@ -41,6 +53,7 @@ void CVixSliderCtrl::MoveToPointer(int x) {
     if (v != lastNotified_) {
         lastNotified_ = v;
         Notify(v);
+        AnnounceValue(this, v);
     }
 }
 

@@ -24,6 +24,10 @@ public:
     // Stores v unchanged (no clamping, no snapping) and reports it, unless it is the value last
     // reported.
     void SetPosition(int v);
+    // Moves the thumb by whole steps (a page is a fifth of the range, at least one step), kept in
+    // the range, with the notification of a drag (keyboard and screen readers).
+    void StepBy(int steps);
+    void PageBy(int pages);
 
 protected:
     void MoveToPointer(int x) override;

@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixSliderCtrl3D.h"
 
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/sliders/SliderMath.h"
 
 #include <QPainter>
@@ -43,6 +44,7 @@ void CVixSliderCtrl3D::SetThumb(int thumb, int v, bool notify) {
     if (notify) {
         Notify(v | thumb << 16);
     }
+    AnnounceChildValue(this, i, v);
 }
 
 QSize CVixSliderCtrl3D::ThumbSize(int thumb) const {
@@ -93,6 +95,7 @@ void CVixSliderCtrl3D::MoveToPointer(int x) {
     if (v != lastNotified_[i]) {
         lastNotified_[i] = v;
         Notify(v | activeThumb_ << 16);
+        AnnounceChildValue(this, i, v);
     }
 }
 

@@ -1,0 +1,132 @@
+#include "skin/accessibility/SkinAccessibility.h"
+
+#include "skin/CVixImageDialog.h"
+#include "skin/accessibility/AccessibleRows.h"
+#include "skin/accessibility/ButtonAccessible.h"
+#include "skin/accessibility/MenuAccessible.h"
+#include "skin/accessibility/RowsAccessible.h"
+#include "skin/accessibility/SliderAccessible.h"
+#include "skin/accessibility/WindowAccessible.h"
+#include "skin/buttons/SkinMenuBase.h"
+#include "skin/buttons/SkinnedButton.h"
+#include "skin/lists/CVixStatic.h"
+#include "skin/sliders/CVixProgressCtrl.h"
+#include "skin/sliders/CVixSliderCtrl.h"
+#include "skin/sliders/CVixSliderCtrl3D.h"
+
+#include <QWidget>
+
+namespace torvik {
+
+namespace {
+
+constexpr const char* kRoleProperty = "torvikAccessibleRole";
+constexpr const char* kPartNamesProperty = "torvikAccessiblePartNames";
+
+// The skinned classes carry no meta-object of their own: Qt asks with the name of the nearest
+// Qt class (QWidget, QDialog), so the object itself tells which it is.
+QAccessibleInterface* SkinInterface(const QString& /*className*/, QObject* object) {
+    if (object == nullptr || !object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    if (auto* button = dynamic_cast<SkinnedButton*>(widget)) {
+        return new ButtonAccessible(button);
+    }
+    if (auto* menu = dynamic_cast<SkinMenuBase*>(widget)) {
+        return new MenuAccessible(menu);
+    }
+    if (auto* slider = dynamic_cast<CVixSliderCtrl*>(widget)) {
+        return new SliderAccessible(slider);
+    }
+    if (auto* slider = dynamic_cast<CVixSliderCtrl3D*>(widget)) {
+        return new ThumbsAccessible(slider);
+    }
+    if (auto* gauge = dynamic_cast<CVixProgressCtrl*>(widget)) {
+        return new GaugeAccessible(gauge);
+    }
+    if (auto* label = dynamic_cast<CVixStatic*>(widget)) {
+        return new StaticAccessible(label);
+    }
+    if (const auto* rows = dynamic_cast<const AccessibleRows*>(widget)) {
+        return new RowsAccessible(widget, *rows);
+    }
+    if (auto* dialog = dynamic_cast<CVixImageDialog*>(widget)) {
+        return new DialogAccessible(dialog);
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* InterfaceOf(QWidget* control) {
+    return control != nullptr && QAccessible::isActive()
+               ? QAccessible::queryAccessibleInterface(control)
+               : nullptr;
+}
+
+} // namespace
+
+void InstallSkinAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(SkinInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+void DescribeControl(QWidget* control, const QString& name, ControlRole role) {
+    control->setAccessibleName(name);
+    control->setProperty(kRoleProperty, static_cast<int>(role));
+}
+
+ControlRole RoleOf(const QWidget* control) {
+    const QVariant role = control->property(kRoleProperty);
+    return role.isValid() ? static_cast<ControlRole>(role.toInt()) : ControlRole::ByClass;
+}
+
+void DescribeParts(QWidget* control, const QStringList& names) {
+    control->setProperty(kPartNamesProperty, names);
+}
+
+QString PartName(const QWidget* control, int part) {
+    return control->property(kPartNamesProperty).toStringList().value(part);
+}
+
+void AnnounceValue(QWidget* control, const QVariant& value) {
+    if (InterfaceOf(control) != nullptr) {
+        QAccessibleValueChangeEvent event(control, value);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AnnounceChildValue(QWidget* control, int child, const QVariant& value) {
+    if (QAccessibleInterface* parent = InterfaceOf(control)) {
+        if (QAccessibleInterface* part = parent->child(child)) {
+            QAccessibleValueChangeEvent event(part, value);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+void AnnounceState(QWidget* control, QAccessible::State changed) {
+    if (InterfaceOf(control) != nullptr) {
+        QAccessibleStateChangeEvent event(control, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AnnounceFocusOnChild(QWidget* control, int child) {
+    if (child >= 0 && InterfaceOf(control) != nullptr) {
+        QAccessibleEvent event(control, QAccessible::Focus);
+        event.setChild(child);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AnnounceEvent(QWidget* control, QAccessible::Event type) {
+    if (InterfaceOf(control) != nullptr) {
+        QAccessibleEvent event(control, type);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace torvik
