@@ -1,6 +1,9 @@
 #include "app/dialogs/CRenameDlg.h"
 
 #include "app/dialogs/SmallDialogSkin.h"
+#include "app/dialogs/SmallDialogTexts.h"
+#include "pages/popup/PopupTexts.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/lists/CVixEdit.h"
 
 #include <QKeyEvent>
@@ -28,6 +31,12 @@ CRenameDlg::CRenameDlg(int profileNumber, QWidget* owner, RenameHandler onRename
     name_->setGeometry(kNameRect);
     name_->SetBackgroundImage(
         Skin::Instance().SkinPicture(SkinFamily::Rename, SkinState::Normal, kNameRect));
+    setAccessibleName(rename_texts::kTitle);
+    setAccessibleDescription(rename_texts::kHint);
+    DescribeControl(name_, rename_texts::kNameLabel);
+    DescribeControl(FindControl(this, kOkId), rename_texts::kOk);
+    DescribeControl(FindControl(this, kCancelId), rename_texts::kCancel);
+    DescribeControl(FindControl(this, kCloseId), kCloseCaption);
 }
 
 void CRenameDlg::showEvent(QShowEvent* event) {

@@ -31,6 +31,18 @@ inline constexpr PlacedControl kClose{1210, {426, 478, 80, 25}};
 // On GNOME: installs and turns on the program's GNOME Shell extension.
 inline constexpr PlacedControl kSetUpGnome{1211, {386, 78, 120, 24}};
 
+// The words drawn into the dialog's pictures, also its controls' names for screen readers.
+inline constexpr const char* kTitleText = "AUTOMATIC SWITCHING";
+inline constexpr const char* kRulesHeadingText = "APPLICATIONS AND THEIR PROFILES";
+inline constexpr const char* kSwitchText = "Switch profiles automatically";
+inline constexpr const char* kRemoveText = "Remove";
+inline constexpr const char* kApplicationText = "Application";
+inline constexpr const char* kProfileText = "Profile";
+inline constexpr const char* kAddText = "Add";
+inline constexpr const char* kFallbackText = "Any other application";
+inline constexpr const char* kCloseText = "Close";
+inline constexpr const char* kSetUpGnomeText = "Set up GNOME";
+
 inline constexpr int kRuleRowHeight = 22;
 inline constexpr QRect kRuleWell{14, 128, 492, 136};
 inline constexpr QRect kApplicationWell{100, 324, 220, 22};

@@ -9,6 +9,7 @@
 #include "skin/accessibility/WindowAccessible.h"
 #include "skin/buttons/SkinMenuBase.h"
 #include "skin/buttons/SkinnedButton.h"
+#include "skin/lists/CVixScrollCtrl.h"
 #include "skin/lists/CVixStatic.h"
 #include "skin/sliders/CVixProgressCtrl.h"
 #include "skin/sliders/CVixSliderCtrl.h"
@@ -41,6 +42,9 @@ QAccessibleInterface* SkinInterface(const QString& /*className*/, QObject* objec
     }
     if (auto* slider = dynamic_cast<CVixSliderCtrl3D*>(widget)) {
         return new ThumbsAccessible(slider);
+    }
+    if (auto* bar = dynamic_cast<CVixScrollCtrl*>(widget)) {
+        return new ScrollBarAccessible(bar);
     }
     if (auto* gauge = dynamic_cast<CVixProgressCtrl*>(widget)) {
         return new GaugeAccessible(gauge);

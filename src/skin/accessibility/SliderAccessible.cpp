@@ -1,6 +1,7 @@
 #include "skin/accessibility/SliderAccessible.h"
 
 #include "skin/accessibility/SkinAccessibility.h"
+#include "skin/lists/CVixScrollCtrl.h"
 #include "skin/sliders/CVixProgressCtrl.h"
 #include "skin/sliders/CVixSliderCtrl.h"
 #include "skin/sliders/CVixSliderCtrl3D.h"
@@ -194,6 +195,56 @@ QVariant GaugeAccessible::maximumValue() const {
 
 QVariant GaugeAccessible::minimumValue() const {
     return Gauge()->Minimum();
+}
+
+ScrollBarAccessible::ScrollBarAccessible(CVixScrollCtrl* bar) : QAccessibleWidget(bar) {}
+
+CVixScrollCtrl* ScrollBarAccessible::Bar() const {
+    return static_cast<CVixScrollCtrl*>(widget());
+}
+
+QString ScrollBarAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Value) {
+        return QString::number(Bar()->Position());
+    }
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty() &&
+        widget()->parentWidget() != nullptr) {
+        return widget()->parentWidget()->accessibleName();
+    }
+    return QAccessibleWidget::text(t);
+}
+
+void* ScrollBarAccessible::interface_cast(QAccessible::InterfaceType type) {
+    return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                               : QAccessibleWidget::interface_cast(type);
+}
+
+QStringList ScrollBarAccessible::actionNames() const {
+    return StepActions(*Bar());
+}
+
+void ScrollBarAccessible::doAction(const QString& action) {
+    if (actionNames().contains(action)) {
+        setCurrentValue(Bar()->Position() + StepOf(action));
+    }
+}
+
+QVariant ScrollBarAccessible::currentValue() const {
+    return Bar()->Position();
+}
+
+void ScrollBarAccessible::setCurrentValue(const QVariant& value) {
+    if (Bar()->isEnabled()) {
+        Bar()->SetPosition(value.toInt());
+    }
+}
+
+QVariant ScrollBarAccessible::maximumValue() const {
+    return Bar()->Maximum();
+}
+
+QVariant ScrollBarAccessible::minimumValue() const {
+    return Bar()->Minimum();
 }
 
 } // namespace torvik

@@ -7,6 +7,7 @@
 namespace torvik {
 
 class CVixProgressCtrl;
+class CVixScrollCtrl;
 class CVixSliderCtrl;
 class CVixSliderCtrl3D;
 
@@ -63,6 +64,28 @@ public:
 
 private:
     CVixProgressCtrl* Gauge() const;
+};
+
+// A list's scroll bar, named after its list: its position and range, Increase and Decrease by one
+// row.
+class ScrollBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ScrollBarAccessible(CVixScrollCtrl* bar);
+
+    QAccessible::Role role() const override { return QAccessible::ScrollBar; }
+    QString text(QAccessible::Text t) const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+    QStringList actionNames() const override;
+    void doAction(const QString& action) override;
+
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant& value) override;
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    CVixScrollCtrl* Bar() const;
 };
 
 } // namespace torvik
