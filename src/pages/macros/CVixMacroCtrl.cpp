@@ -360,6 +360,7 @@ void CVixMacroCtrl::OpenDelayEdit() {
     if (delayEdit_ == nullptr) {
         delayEdit_ = new CVixEdit(this);
         delayEdit_->SetDigitsOnly(true);
+        delayEdit_->setAccessibleName("Delay (ms)");
         delayEdit_->SetFontHeight(kDelayEditFontHeight);
     }
     const Rect32& row = macro->events[selected].rect;

@@ -61,10 +61,23 @@ QAccessibleInterface* SkinInterface(const QString& /*className*/, QObject* objec
     return nullptr;
 }
 
+std::function<void(QAccessibleEvent*)>& Listener() {
+    static std::function<void(QAccessibleEvent*)> listener;
+    return listener;
+}
+
+// Null while nobody listens: then no interface is made for an announcement.
 QAccessibleInterface* InterfaceOf(QWidget* control) {
-    return control != nullptr && QAccessible::isActive()
-               ? QAccessible::queryAccessibleInterface(control)
-               : nullptr;
+    const bool listened = QAccessible::isActive() || Listener();
+    return control != nullptr && listened ? QAccessible::queryAccessibleInterface(control)
+                                          : nullptr;
+}
+
+void Announce(QAccessibleEvent& event) {
+    if (Listener()) {
+        Listener()(&event);
+    }
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
@@ -98,7 +111,7 @@ QString PartName(const QWidget* control, int part) {
 void AnnounceValue(QWidget* control, const QVariant& value) {
     if (InterfaceOf(control) != nullptr) {
         QAccessibleValueChangeEvent event(control, value);
-        QAccessible::updateAccessibility(&event);
+        Announce(event);
     }
 }
 
@@ -106,7 +119,7 @@ void AnnounceChildValue(QWidget* control, int child, const QVariant& value) {
     if (QAccessibleInterface* parent = InterfaceOf(control)) {
         if (QAccessibleInterface* part = parent->child(child)) {
             QAccessibleValueChangeEvent event(part, value);
-            QAccessible::updateAccessibility(&event);
+            Announce(event);
         }
     }
 }
@@ -114,7 +127,7 @@ void AnnounceChildValue(QWidget* control, int child, const QVariant& value) {
 void AnnounceState(QWidget* control, QAccessible::State changed) {
     if (InterfaceOf(control) != nullptr) {
         QAccessibleStateChangeEvent event(control, changed);
-        QAccessible::updateAccessibility(&event);
+        Announce(event);
     }
 }
 
@@ -122,15 +135,19 @@ void AnnounceFocusOnChild(QWidget* control, int child) {
     if (child >= 0 && InterfaceOf(control) != nullptr) {
         QAccessibleEvent event(control, QAccessible::Focus);
         event.setChild(child);
-        QAccessible::updateAccessibility(&event);
+        Announce(event);
     }
 }
 
 void AnnounceEvent(QWidget* control, QAccessible::Event type) {
     if (InterfaceOf(control) != nullptr) {
         QAccessibleEvent event(control, type);
-        QAccessible::updateAccessibility(&event);
+        Announce(event);
     }
+}
+
+void SetAnnouncementListener(std::function<void(QAccessibleEvent*)> listener) {
+    Listener() = std::move(listener);
 }
 
 } // namespace torvik

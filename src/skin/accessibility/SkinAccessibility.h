@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class QWidget;
 
@@ -32,5 +33,8 @@ void AnnounceChildValue(QWidget* control, int child, const QVariant& value);
 void AnnounceState(QWidget* control, QAccessible::State changed);
 void AnnounceFocusOnChild(QWidget* control, int child);
 void AnnounceEvent(QWidget* control, QAccessible::Event event);
+// Tests: every announcement goes to the listener too, also where no platform bridge listens
+// (null removes it).
+void SetAnnouncementListener(std::function<void(QAccessibleEvent* event)> listener);
 
 } // namespace torvik

@@ -137,6 +137,8 @@ void CVixListBox::BeginNameEntry() {
     if (nameEdit_ == nullptr) {
         nameEdit_ = new CVixEdit(this);
         nameEdit_->SetFontHeight(kEntryFontHeight);
+        // The new row's name: read as the list it names a row of.
+        nameEdit_->setAccessibleName(accessibleName());
         nameEdit_->hide();
         connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { FinishNameEntry(); });
     }
