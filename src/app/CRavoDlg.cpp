@@ -680,6 +680,11 @@ void CRavoDlg::ShowApplyProgress(bool busy) {
     } else {
         unsetCursor();
     }
+    // Screen readers hear the same: busy while the mouse is written, and when that ended (a
+    // failure follows as a warning).
+    QAccessible::State changed;
+    changed.busy = true;
+    AnnounceState(this, changed);
 }
 
 } // namespace torvik

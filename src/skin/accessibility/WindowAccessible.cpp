@@ -40,4 +40,11 @@ QString DialogAccessible::text(QAccessible::Text t) const {
     return QAccessibleWidget::text(t);
 }
 
+QAccessible::State DialogAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.busy =
+        widget()->testAttribute(Qt::WA_SetCursor) && widget()->cursor().shape() == Qt::BusyCursor;
+    return state;
+}
+
 } // namespace torvik

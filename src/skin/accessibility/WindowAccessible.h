@@ -24,6 +24,8 @@ public:
 
     QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
+    // Busy while its cursor says so (the mouse being written).
+    QAccessible::State state() const override;
 };
 
 } // namespace torvik

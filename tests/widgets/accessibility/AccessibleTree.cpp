@@ -111,7 +111,10 @@ Announcements::~Announcements() {
 }
 
 void Announcements::Handle(QAccessibleEvent* event) {
-    Seen seen{event->type(), event->accessibleInterface(), {}, {}, event->child()};
+    QAccessibleInterface* iface = event->accessibleInterface();
+    Seen seen{
+        event->type(), iface, {}, {}, iface != nullptr ? iface->state() : QAccessible::State(),
+        event->child()};
     if (event->type() == QAccessible::ValueChanged) {
         seen.value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
     } else if (event->type() == QAccessible::StateChanged) {

@@ -51,6 +51,7 @@ public:
         QAccessibleInterface* iface;
         QVariant value;            // value changes
         QAccessible::State change; // state changes
+        QAccessible::State then;   // the interface's state when it was announced
         int child;
     };
     const std::vector<Seen>& All() const { return seen_; }

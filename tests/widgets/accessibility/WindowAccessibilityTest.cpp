@@ -135,6 +135,24 @@ TEST_F(WindowAccessibilityTest, TheSelectedTabAndTheCurrentProfileFollowTheWindo
         << "the profile switch is announced";
 }
 
+TEST_F(WindowAccessibilityTest, AnApplyIsHeardAsTheWindowBusyAndThenDone) {
+    Announcements announced;
+    Open();
+    QAccessibleInterface* main = QAccessible::queryAccessibleInterface(window.get());
+    announced.Clear();
+    DoAction(Find(window.get(), Role::Button, "Apply"), QAccessibleActionInterface::pressAction());
+    FinishDeviceJobs();
+    std::vector<bool> busy;
+    for (const Announcements::Seen& seen : announced.All()) {
+        if (seen.type == QAccessible::StateChanged && seen.iface == main && seen.change.busy) {
+            busy.push_back(seen.then.busy);
+        }
+    }
+    EXPECT_EQ(busy, (std::vector<bool>{true, false})) << "the start and the end of the Apply";
+    EXPECT_FALSE(main->state().busy);
+    EXPECT_TRUE(warnings.empty()) << "the mouse took it";
+}
+
 TEST_F(WindowAccessibilityTest, ARadioGroupShowsTheOneChecked) {
     Announcements announced;
     Open();
