@@ -86,6 +86,8 @@ TEST_F(WindowAccessibilityTest, EveryPageNamesEachControlWithItsRole) {
         SCOPED_TRACE(kPageCaptions[page.page]);
         ShowPage(page.page);
         ExpectEveryControlNamed(window.get(), kPageCaptions[page.page]);
+        EXPECT_NE(Find(window.get(), Role::Pane, kPageCaptions[page.page]), nullptr)
+            << "the page is named after its tab";
         for (const Expected& control : page.controls) {
             EXPECT_NE(Find(window.get(), control.role, control.name), nullptr)
                 << control.name << " (role " << int(control.role) << ")";
