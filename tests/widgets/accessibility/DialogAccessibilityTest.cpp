@@ -26,14 +26,17 @@ void ExpectDialog(QWidget& dialog, const QString& name, const QString& descripti
     ExpectEveryControlNamed(&dialog, name.toStdString());
 }
 
-// Shown as the user sees them; what the key capture tells on its first start is not asked here.
-class PopupAccessibility : public testing::TestWithParam<PopupKind> {
+// The pop-ups shown as the user sees them; what the key capture tells on its first start is not
+// asked here.
+class QuietPopups : public testing::Test {
 protected:
     void SetUp() override {
         SetWarningHandler([](QWidget*, const QString&) {});
     }
     void TearDown() override { SetWarningHandler(nullptr); }
 };
+
+class PopupAccessibility : public QuietPopups, public testing::WithParamInterface<PopupKind> {};
 
 TEST_P(PopupAccessibility, TellsItsTitleMessageAndButtons) {
     CPopDlg popup(GetParam(), nullptr);
@@ -49,6 +52,19 @@ TEST_P(PopupAccessibility, TellsItsTitleMessageAndButtons) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, PopupAccessibility, testing::ValuesIn(kPopupKinds),
                          [](const auto& info) { return std::to_string(PopupNumber(info.param)); });
+
+// Every key belongs to the key capture, Enter and Escape too: its OK and Cancel are still there
+// through their Press action.
+TEST_F(QuietPopups, TheKeyCaptureEndsThroughItsButtonsPressAction) {
+    for (const auto& [button, result] :
+         {std::pair{"OK", CPopDlg::kResultOk}, std::pair{"Cancel", CPopDlg::kResultCancel}}) {
+        CPopDlg popup(PopupKind::AssignKey, nullptr);
+        popup.show();
+        DoAction(Find(&popup, Role::Button, button), QAccessibleActionInterface::pressAction());
+        EXPECT_FALSE(popup.isVisible()) << button;
+        EXPECT_EQ(popup.result(), result) << button;
+    }
+}
 
 TEST(SmallDialogAccessibility, TheRenameFieldIsLabelled) {
     CRenameDlg dialog(2, nullptr, [](int, const QString&) {});
