@@ -122,11 +122,11 @@ CColorSettingsDlg::CColorSettingsDlg(QWidget* parent)
         components_[i]->SetDigitsOnly(true);
     }
     preview_ = AddControl<CVixMouseStatic>(this, kPreviewId, kPreviewRect);
-    const std::array<const char*, 4> zoneNames{captions::kScrollWheelZone, "", "",
-                                               captions::kLogoZone};
-    for (std::size_t i = 0; i < zoneChecks_.size(); ++i) {
-        DescribeControl(zoneChecks_[i], zoneNames[i]);
-        DescribeControl(colorButtons_[i], QString("%1 color").arg(zoneNames[i]));
+    // The two zones the page shows; the other two are never shown.
+    for (const std::size_t zone : {std::size_t{0}, std::size_t{3}}) {
+        const char* name = zone == 0 ? captions::kScrollWheelZone : captions::kLogoZone;
+        DescribeControl(zoneChecks_[zone], name);
+        DescribeControl(colorButtons_[zone], QString("%1 color").arg(name));
     }
 
     // The preview keeps its start state (no colour yet) until a profile is loaded.

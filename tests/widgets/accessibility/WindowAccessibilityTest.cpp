@@ -109,6 +109,21 @@ TEST_F(WindowAccessibilityTest, TheHiddenPagesStayOutOfTheTree) {
     EXPECT_NE(Find(window.get(), Role::ComboBox, "Angle Snapping"), nullptr);
 }
 
+TEST_F(WindowAccessibilityTest, ChoosingZonesBringsTheirChecksIntoTheTree) {
+    Open();
+    ShowPage(CRavoDlg::LightingPage);
+    DoAction(Find(window.get(), Role::RadioButton, "All On"),
+             QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Find(window.get(), Role::CheckBox, "Logo"), nullptr);
+    QAccessibleInterface* select = Find(window.get(), Role::RadioButton, "Select");
+    DoAction(select, QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(select->state().checked);
+    EXPECT_NE(Find(window.get(), Role::CheckBox, "Scroll Wheel"), nullptr);
+    EXPECT_NE(Find(window.get(), Role::CheckBox, "Logo"), nullptr);
+    EXPECT_NE(Find(window.get(), Role::Button, "Logo color"), nullptr);
+    ExpectEveryControlNamed(window.get(), "zones chosen");
+}
+
 TEST_F(WindowAccessibilityTest, TheSelectedTabAndTheCurrentProfileFollowTheWindow) {
     Announcements announced;
     Open();
