@@ -86,29 +86,47 @@ protected:
         bus.reset();
     }
 
+    // What the reader script printed, one object a line; empty (and a failure) when it failed.
+    std::vector<QJsonObject> Read(const std::vector<std::string>& readerArgs) {
+        std::vector<std::string> args = {TORVIK_ATSPI_READER, "TORVIK Config", "TORVIK Software"};
+        args.insert(args.end(), readerArgs.begin(), readerArgs.end());
+        const ProcessResult read = x->Run(kPython, args, 120s);
+        EXPECT_EQ(read.exitCode, 0) << read.err;
+        std::vector<QJsonObject> lines;
+        for (const QString& line :
+             QString::fromStdString(read.out).split('\n', Qt::SkipEmptyParts)) {
+            lines.push_back(QJsonDocument::fromJson(line.toUtf8()).object());
+        }
+        return lines;
+    }
+
     std::unique_ptr<BackgroundProcess> bus;
 };
+
+std::set<Control> Controls(const QJsonObject& read) {
+    std::set<Control> found;
+    for (const QJsonValue& value : read["nodes"].toArray()) {
+        found.insert({value["role"].toString(), value["name"].toString()});
+    }
+    return found;
+}
 
 TEST_F(ScreenReader, EveryPageNamesEachControlWithItsRole) {
     ASSERT_NO_FATAL_FAILURE(StartSimulator());
     ASSERT_NO_FATAL_FAILURE(StartTorvik());
 
-    std::vector<std::string> args = {TORVIK_ATSPI_READER, "TORVIK Config", "TORVIK Software"};
-    args.insert(args.end(), kPageCaptions.begin(), kPageCaptions.end());
-    const ProcessResult read = x->Run(kPython, args, 120s);
-    ASSERT_EQ(read.exitCode, 0) << read.err;
+    const std::vector<QJsonObject> pages =
+        Read(std::vector<std::string>(kPageCaptions.begin(), kPageCaptions.end()));
 
     std::set<QString> pagesRead;
-    for (const QString& line : QString::fromStdString(read.out).split('\n', Qt::SkipEmptyParts)) {
-        const QJsonObject page = QJsonDocument::fromJson(line.toUtf8()).object();
+    for (const QJsonObject& page : pages) {
         const QString pageName = page["page"].toString();
         SCOPED_TRACE(pageName.toStdString());
         pagesRead.insert(pageName);
-        std::set<Control> found;
+        const std::set<Control> found = Controls(page);
         for (const QJsonValue& value : page["nodes"].toArray()) {
             const QJsonObject node = value.toObject();
             const Control control{node["role"].toString(), node["name"].toString()};
-            found.insert(control);
             const bool operable =
                 kOperableRoles.contains(control.role) || !node["actions"].toArray().isEmpty();
             if (operable) {
@@ -123,7 +141,20 @@ TEST_F(ScreenReader, EveryPageNamesEachControlWithItsRole) {
                 << control.role.toStdString() << " \"" << control.name.toStdString() << "\"";
         }
     }
-    EXPECT_EQ(pagesRead.size(), kPageCaptions.size()) << read.out;
+    EXPECT_EQ(pagesRead.size(), kPageCaptions.size());
+}
+
+TEST_F(ScreenReader, AnOpenDropDownMenuIsReadWithItsRows) {
+    ASSERT_NO_FATAL_FAILURE(StartSimulator());
+    ASSERT_NO_FATAL_FAILURE(StartTorvik());
+    const std::vector<QJsonObject> read = Read({kPageCaptions[0], "--menu", "Button 4 function"});
+    ASSERT_EQ(read.size(), 2u);
+    const std::set<Control> menu = Controls(read[1]);
+    for (const Control& row :
+         {Control{"menu item", "Default Commands"}, Control{"menu item", "Single key assign..."},
+          Control{"menu item", "Disable Button"}}) {
+        EXPECT_TRUE(menu.contains(row)) << row.name.toStdString();
+    }
 }
 
 } // namespace

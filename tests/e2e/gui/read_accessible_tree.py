@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Reads a program's window through AT-SPI as a screen reader does.
 
-Usage: read_accessible_tree.py APPLICATION WINDOW TAB...
+Usage: read_accessible_tree.py APPLICATION WINDOW TAB... [--menu COMBO]
 
 Finds the application and its window by name, then for each tab: presses it through its Press
 action, waits until the tab is selected and prints the window's shown tree as one JSON line
-{"page": TAB, "nodes": [{"role", "name", "states", "actions"}, ...]}. Exits 2 with a message
-when the application, the window or a tab does not show up in time.
+{"page": TAB, "nodes": [{"role", "name", "states", "actions"}, ...]}. With --menu, then opens the
+drop-down COMBO of the last page through its ShowMenu action and prints its open menu the same
+way, as {"menu": COMBO, "nodes": [...]}. Exits 2 with a message when the application, the
+window, a tab or the menu does not show up in time.
 """
 import json
 import sys
@@ -71,9 +73,19 @@ def shown_tree(node, nodes, depth=0):
     return nodes
 
 
-def find_tab(window, name):
+def find_node(window, role, name):
     return next((node for node in walk(window)
-                 if node.getRole() == pyatspi.ROLE_PAGE_TAB and node.name == name), None)
+                 if node.getRole() == role and node.name == name), None)
+
+
+def do_action(node, name):
+    action = node.queryAction()
+    action.doAction([action.getName(i) for i in range(action.nActions)].index(name))
+
+
+def open_menu(combo):
+    return next((child for child in children(combo) if child.getRole() == pyatspi.ROLE_POPUP_MENU
+                 and child.getState().contains(pyatspi.STATE_SHOWING)), None)
 
 
 def walk(node):
@@ -83,7 +95,12 @@ def walk(node):
 
 
 def main():
-    application, window_name, tabs = sys.argv[1], sys.argv[2], sys.argv[3:]
+    args = sys.argv[1:]
+    menu = None
+    if "--menu" in args:
+        menu = args[args.index("--menu") + 1]
+        args = args[:args.index("--menu")]
+    application, window_name, tabs = args[0], args[1], args[2:]
     app = wait_for(lambda: find_application(application), 30)
     if app is None:
         fail("no application " + application + " on the accessibility bus")
@@ -91,15 +108,22 @@ def main():
     if window is None:
         fail("no window " + window_name)
     for name in tabs:
-        tab = wait_for(lambda: find_tab(window, name), 10)
+        tab = wait_for(lambda: find_node(window, pyatspi.ROLE_PAGE_TAB, name), 10)
         if tab is None:
             fail("no page tab " + name)
-        action = tab.queryAction()
-        press = [action.getName(i) for i in range(action.nActions)].index("Press")
-        action.doAction(press)
+        do_action(tab, "Press")
         if not wait_for(lambda: tab.getState().contains(pyatspi.STATE_SELECTED), 10):
             fail("the tab " + name + " was pressed but not selected")
         print(json.dumps({"page": name, "nodes": shown_tree(window, [])}), flush=True)
+    if menu is not None:
+        combo = find_node(window, pyatspi.ROLE_COMBO_BOX, menu)
+        if combo is None:
+            fail("no drop-down " + menu)
+        do_action(combo, "ShowMenu")
+        shown = wait_for(lambda: open_menu(combo), 10)
+        if shown is None:
+            fail("the drop-down " + menu + " shows no menu")
+        print(json.dumps({"menu": menu, "nodes": shown_tree(combo, [])}), flush=True)
 
 
 main()
