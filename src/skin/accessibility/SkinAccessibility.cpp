@@ -3,6 +3,7 @@
 #include "skin/CVixImageDialog.h"
 #include "skin/accessibility/AccessibleRows.h"
 #include "skin/accessibility/ButtonAccessible.h"
+#include "skin/accessibility/ColorPanelAccessible.h"
 #include "skin/accessibility/MenuAccessible.h"
 #include "skin/accessibility/RowsAccessible.h"
 #include "skin/accessibility/SliderAccessible.h"
@@ -11,6 +12,7 @@
 #include "skin/buttons/SkinnedButton.h"
 #include "skin/lists/CVixScrollCtrl.h"
 #include "skin/lists/CVixStatic.h"
+#include "skin/sliders/CColorPanel.h"
 #include "skin/sliders/CVixProgressCtrl.h"
 #include "skin/sliders/CVixSliderCtrl.h"
 #include "skin/sliders/CVixSliderCtrl3D.h"
@@ -45,6 +47,9 @@ QAccessibleInterface* SkinInterface(const QString& /*className*/, QObject* objec
     }
     if (auto* bar = dynamic_cast<CVixScrollCtrl*>(widget)) {
         return new ScrollBarAccessible(bar);
+    }
+    if (auto* panel = dynamic_cast<CColorPanel*>(widget)) {
+        return new ColorPanelAccessible(panel);
     }
     if (auto* gauge = dynamic_cast<CVixProgressCtrl*>(widget)) {
         return new GaugeAccessible(gauge);

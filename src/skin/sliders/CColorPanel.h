@@ -39,6 +39,8 @@ public:
     std::span<const CColorButton> Swatches() const { return swatches_; }
     // The swatch holding the panel point, or null for the gaps and the border.
     const CColorButton* SwatchAt(QPoint position) const;
+    // What a click on the swatch does: its colour goes to the owner and the panel hides.
+    void ChooseSwatch(int index);
     bool Pressed() const { return pressed_; }
 
     std::chrono::milliseconds AutoHidePeriod() const { return autoHidePeriod_; }

@@ -6,6 +6,8 @@
 #include "app/MainWindowLayout.h"
 #include "pages/PageCaptions.h"
 #include "skin/buttons/CVixComboButton.h"
+#include "skin/sliders/CColorPanel.h"
+#include "skin/sliders/CVixCbnColorButton.h"
 
 #include <QApplication>
 
@@ -122,6 +124,30 @@ TEST_F(WindowAccessibilityTest, ChoosingZonesBringsTheirChecksIntoTheTree) {
     EXPECT_NE(Find(window.get(), Role::CheckBox, "Logo"), nullptr);
     EXPECT_NE(Find(window.get(), Role::Button, "Logo color"), nullptr);
     ExpectEveryControlNamed(window.get(), "zones chosen");
+}
+
+TEST_F(WindowAccessibilityTest, TheColourPanelOffersItsSwatchesByName) {
+    Open();
+    ShowPage(CRavoDlg::LightingPage);
+    DoAction(Find(window.get(), Role::RadioButton, "Select"),
+             QAccessibleActionInterface::pressAction());
+    QAccessibleInterface* logoColor = Find(window.get(), Role::Button, "Logo color");
+    ASSERT_NE(logoColor, nullptr);
+    auto* button = static_cast<CVixCbnColorButton*>(logoColor->object());
+    ASSERT_NE(button->Panel(), nullptr);
+    // Qt's own button clicks a moment after the Press, as if animated.
+    DoAction(logoColor, QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(WaitFor([button] { return button->Panel()->isVisible(); }));
+
+    QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(button->Panel());
+    EXPECT_EQ(panel->text(QAccessible::Name), "Logo color");
+    ASSERT_EQ(panel->childCount(), 20);
+    QAccessibleInterface* blue = FindIn(panel, Role::Button, "Red 0, green 0, blue 255");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(panel->indexOfChild(blue), 13);
+    DoAction(blue, QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(button->Color(), MakeColorRef(0, 0, 255));
+    EXPECT_FALSE(button->Panel()->isVisible());
 }
 
 TEST_F(WindowAccessibilityTest, TheSelectedTabAndTheCurrentProfileFollowTheWindow) {
