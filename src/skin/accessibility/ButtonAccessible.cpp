@@ -119,8 +119,4 @@ void ButtonAccessible::doAction(const QString& action) {
     }
 }
 
-QStringList ButtonAccessible::keyBindingsForAction(const QString& /*action*/) const {
-    return {};
-}
-
 } // namespace torvik

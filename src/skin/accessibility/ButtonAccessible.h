@@ -22,7 +22,6 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QStringList actionNames() const override;
     void doAction(const QString& action) override;
-    QStringList keyBindingsForAction(const QString& action) const override;
 
 private:
     SkinnedButton* Button() const;
