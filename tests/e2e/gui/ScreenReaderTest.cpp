@@ -134,6 +134,19 @@ TEST_F(ScreenReader, EveryPageNamesEachControlWithItsRole) {
                 EXPECT_FALSE(control.name.isEmpty()) << "a " << control.role.toStdString();
             }
         }
+        // The states follow the controls: the page's own tab is the selected one, the start's
+        // report rate and the first profile the checked ones.
+        for (const QJsonValue& value : page["nodes"].toArray()) {
+            const QJsonObject node = value.toObject();
+            const QStringList states = node["states"].toVariant().toStringList();
+            if (node["role"].toString() == "page tab") {
+                EXPECT_EQ(states.contains("selected"), node["name"].toString() == pageName)
+                    << node["name"].toString().toStdString();
+            }
+            if (node["name"].toString() == "1000 Hz" || node["name"].toString() == "Profile1") {
+                EXPECT_TRUE(states.contains("checked")) << node["name"].toString().toStdString();
+            }
+        }
         std::vector<Control> expected = kExpected.at(pageName);
         expected.insert(expected.end(), kOnEveryPage.begin(), kOnEveryPage.end());
         for (const Control& control : expected) {
