@@ -178,6 +178,20 @@ TEST_F(WindowAccessibilityTest, TheSelectedTabAndTheCurrentProfileFollowTheWindo
         << "the profile switch is announced";
 }
 
+TEST_F(WindowAccessibilityTest, AProfileSwitchOnTheMouseIsAnnounced) {
+    Announcements announced;
+    Open();
+    QAccessibleInterface* profile2 = Find(window.get(), Role::RadioButton, "Profile2");
+    ASSERT_NE(profile2, nullptr);
+    announced.Clear();
+    mouse.PressProfileButton(); // slot 1
+    window->Follower().PollActiveProfile();
+    FinishDeviceJobs();
+    ASSERT_EQ(window->CurrentProfileIndex(), 1);
+    EXPECT_TRUE(profile2->state().checked);
+    EXPECT_TRUE(announced.Saw(QAccessible::StateChanged, profile2));
+}
+
 TEST_F(WindowAccessibilityTest, AnApplyIsHeardAsTheWindowBusyAndThenDone) {
     Announcements announced;
     Open();
