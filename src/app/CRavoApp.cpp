@@ -12,6 +12,7 @@
 #include "profiles/ProgramVersion.h"
 #include "skin/Skin.h"
 #include "skin/WarningMessage.h"
+#include "skin/accessibility/SkinAccessibility.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -64,6 +65,7 @@ int CRavoApp::Run() {
     // Wayland desktops match the windows to the installed desktop entry (its name and icon) by it.
     QApplication::setDesktopFileName(TORVIK_APP_ID);
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallSkinAccessibility();
     return InitInstance(*options, instance);
 }
 

@@ -23,6 +23,7 @@
 #include "profiles/ProfileFile.h"
 #include "skin/Skin.h"
 #include "skin/WarningMessage.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/lists/CVixStatic.h"
@@ -425,11 +426,14 @@ void CRavoDlg::BuildLayout() {
     for (int page = 0; page < kPageCount; ++page) {
         auto* button = AddControl<CVixButton>(this, kPageButtons[page].id, kPageButtons[page].rect);
         AddMainButton(*button);
+        DescribeControl(button, kPageCaptions[page], ControlRole::PageTab);
         pageButtons_[page] = button;
     }
     for (int i = 0; i < kProfileCount; ++i) {
         auto* button = AddControl<CVixButton>(this, kProfileButtons[i].id, kProfileButtons[i].rect);
         AddMainButton(*button);
+        // Named by the profile's name it shows; the current profile is the checked one.
+        DescribeControl(button, QString(), ControlRole::RadioButton);
         profileButtons_[i] = button;
         ShowProfileName(i);
         ShowProfileEnabled(i);
@@ -439,6 +443,7 @@ void CRavoDlg::BuildLayout() {
                                                        kProfileMenuButtons[i].rect);
         AddMainButton(*menuButton);
         menuButton->SetDrawCaption(false);
+        DescribeControl(menuButton, QString("Profile %1 menu").arg(i + 1));
         for (int item = 0; item < int(std::size(ProfileMenuActions::kItems)); ++item) {
             menuButton->AddItem(item + 1, ProfileMenuActions::kItems[item]);
         }
@@ -452,8 +457,10 @@ void CRavoDlg::BuildLayout() {
     SetControlId(language, kLanguageButtonId);
     language->hide();
 
-    for (const PlacedControl& control : kBottomButtons) {
-        AddMainButton(*AddControl<CVixButton>(this, control.id, control.rect));
+    for (std::size_t i = 0; i < kBottomButtons.size(); ++i) {
+        auto* button = AddControl<CVixButton>(this, kBottomButtons[i].id, kBottomButtons[i].rect);
+        DescribeControl(button, kBottomCaptions[i]);
+        AddMainButton(*button);
     }
 
     auto* version = new CVixStatic(this);
@@ -463,6 +470,7 @@ void CRavoDlg::BuildLayout() {
         Skin::Instance().SkinPicture(SkinFamily::Main, SkinState::Normal, kVersionLabel.rect));
     version->SetFontHeight(kVersionFontHeight);
     version->SetText(kProgramVersion);
+    DescribeControl(version, kVersionCaption);
 }
 
 void CRavoDlg::AddMainButton(SkinnedButton& button) {
@@ -861,6 +869,11 @@ void CRavoDlg::ShowApplyProgress(bool busy) {
     } else {
         unsetCursor();
     }
+    // Screen readers hear the same: busy while the mouse is written, and when that ended (a
+    // failure follows as a warning).
+    QAccessible::State changed;
+    changed.busy = true;
+    AnnounceState(this, changed);
 }
 
 } // namespace torvik

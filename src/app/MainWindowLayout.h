@@ -22,6 +22,9 @@ inline constexpr std::array<PlacedControl, 5> kPageButtons{{
     {1003, {519, 150, 136, 35}},
     {1004, {655, 150, 97, 35}},
 }};
+// The tabs' captions, drawn into their pictures; also their names for screen readers.
+inline constexpr std::array<const char*, 5> kPageCaptions{
+    "Mouse Settings", "Sensor Performance", "Color Settings", "Macro Settings", "Support"};
 inline constexpr std::array<PlacedControl, 5> kProfileButtons{{
     {1007, {25, 187, 140, 20}},
     {1008, {182, 187, 139, 20}},
@@ -43,6 +46,10 @@ inline constexpr PlacedControl kApplyButton{1042, {617, 563, 55, 24}};
 inline constexpr PlacedControl kCancelButton{1044, {678, 563, 54, 24}};
 inline constexpr std::array<PlacedControl, 4> kBottomButtons{
     {kResetButton, kOkButton, kApplyButton, kCancelButton}};
+inline constexpr std::array<const char*, 4> kBottomCaptions{"Reset to Default", "OK", "Apply",
+                                                            "Cancel"};
+// Drawn beside the version label.
+inline constexpr const char* kVersionCaption = "Version";
 inline constexpr PlacedControl kVersionLabel{1080, {214, 6, 22, 13}};
 // Hidden: the window keeps the control, but there is one language.
 inline constexpr int kLanguageButtonId = 1032;

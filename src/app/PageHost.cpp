@@ -27,6 +27,8 @@ PageHost::PageHost(ProfilePage* mousePage, CMacroSettingsDlg* macroPage, LaterPa
 void PageHost::Place(PageDialog& page, Page at) {
     pages_[at] = &page;
     page.setGeometry(kPageArea);
+    // Screen readers name the page after its tab.
+    page.setAccessibleName(kPageCaptions[at]);
     page.hide();
     OrderFocus();
 }

@@ -1,5 +1,7 @@
 #include "pages/CColorSettingsDlg.h"
 
+#include "pages/PageCaptions.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/lists/CVixEdit.h"
@@ -93,6 +95,7 @@ CColorSettingsDlg::CColorSettingsDlg(QWidget* parent)
       componentCheck_(*this, kComponentCheckPeriod, [this] { CheckComponents(); }) {
     for (std::size_t i = 0; i < zoneSwitch_.size(); ++i) {
         zoneSwitch_[i] = AddControl<CVixButton>(this, kZoneSwitchIds[i], kZoneSwitchRects[i]);
+        DescribeControl(zoneSwitch_[i], captions::kZoneSwitches[i], ControlRole::RadioButton);
     }
     for (std::size_t i = 0; i < zoneChecks_.size(); ++i) {
         zoneChecks_[i] = AddControl<CVixCheckBox>(this, kZoneCheckIds[i], kZoneCheckRects[i]);
@@ -103,18 +106,29 @@ CColorSettingsDlg::CColorSettingsDlg(QWidget* parent)
     }
     for (std::size_t i = 0; i < effects_.size(); ++i) {
         effects_[i] = AddControl<CVixButton>(this, kEffectIds[i], kEffectRects[i]);
+        DescribeControl(effects_[i], captions::kEffects[i], ControlRole::RadioButton);
     }
     colorShift_ = AddControl<CVixButton>(this, kColorShiftId, kColorShiftRect);
     solidColor_ = AddControl<CVixButton>(this, kSolidColorId, kSolidColorRect);
+    DescribeControl(colorShift_, captions::kColorShift, ControlRole::RadioButton);
+    DescribeControl(solidColor_, captions::kSolidColor, ControlRole::RadioButton);
     for (std::size_t i = 0; i < grid_.size(); ++i) {
         const QRect cell(kGridColumns[i % 5], kGridRows[i / 5], kGridCell, kGridCell);
         grid_[i] = AddControl<CVixButton>(this, kGridIds[i], cell);
+        DescribeControl(grid_[i], ColorName(kColorPanelSwatches[i].color));
     }
     for (std::size_t i = 0; i < components_.size(); ++i) {
         components_[i] = AddControl<CVixEdit>(this, kComponentIds[i], kComponentRects[i]);
+        DescribeControl(components_[i], captions::kComponents[i]);
         components_[i]->SetDigitsOnly(true);
     }
     preview_ = AddControl<CVixMouseStatic>(this, kPreviewId, kPreviewRect);
+    // The two zones the page shows; the other two are never shown.
+    for (const std::size_t zone : {std::size_t{0}, std::size_t{3}}) {
+        const char* name = zone == 0 ? captions::kScrollWheelZone : captions::kLogoZone;
+        DescribeControl(zoneChecks_[zone], name);
+        DescribeControl(colorButtons_[zone], QString("%1 color").arg(name));
+    }
 
     // The preview keeps its start state (no colour yet) until a profile is loaded.
     SelectOne(zoneSwitch_, zoneSwitch_[AllOn]);

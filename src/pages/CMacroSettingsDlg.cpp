@@ -1,10 +1,12 @@
 #include "pages/CMacroSettingsDlg.h"
 
+#include "pages/PageCaptions.h"
 #include "pages/keys/KeyReachNotice.h"
 #include "pages/macros/CVixMacroCtrl.h"
 #include "pages/popup/CPopDlg.h"
 #include "profiles/Folders.h"
 #include "skin/WarningMessage.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/lists/CVixListBox.h"
@@ -50,6 +52,14 @@ CMacroSettingsDlg::CMacroSettingsDlg(QWidget* parent, TickSource ticks)
     recordHold_ = AddControl<CVixCheckBox>(this, kRecordHoldId, kRecordHoldRect);
     startRecord_ = AddControl<CVixButton>(this, kStartRecordId, kRecordRect);
     stopRecord_ = AddControl<CVixButton>(this, kStopRecordId, kRecordRect);
+    DescribeControl(list_, captions::kMacros);
+    DescribeControl(editor_, captions::kEvents);
+    DescribeControl(newMacro_, captions::kNewMacro);
+    DescribeControl(delete_, captions::kDelete);
+    DescribeControl(recordDelay_, captions::kRecordDelay);
+    DescribeControl(recordHold_, captions::kRecordHold);
+    DescribeControl(startRecord_, captions::kStartRecord);
+    DescribeControl(stopRecord_, captions::kStopRecord);
     stopRecord_->hide();
     // Timed recording unless the user turns it off or picks a hold macro.
     recordDelay_->SetChecked(true);

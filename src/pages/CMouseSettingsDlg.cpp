@@ -1,6 +1,8 @@
 #include "pages/CMouseSettingsDlg.h"
 
+#include "pages/PageCaptions.h"
 #include "pages/PageSliders.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/buttons/CVixComboButton.h"
@@ -42,12 +44,14 @@ CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent, const MacroCatalog& macros
         markers_[i] = AddControl<CVixButton>(this, kMarkerIds[i], kMarkerRects[i]);
         // The numbers only tell which button is which; pressing them does nothing.
         markers_[i]->setFocusPolicy(Qt::NoFocus);
+        DescribeControl(markers_[i], captions::kButtonNumbers[i], ControlRole::Graphic);
     }
     for (const int id : kHiddenMarkerIds) {
         AddControl<CVixButton>(this, id)->hide();
     }
     for (std::size_t i = 0; i < reportRates_.size(); ++i) {
         reportRates_[i] = AddControl<CVixCheckBox>(this, kReportRateIds[i], kReportRateRects[i]);
+        DescribeControl(reportRates_[i], captions::kReportRates[i], ControlRole::RadioButton);
     }
     CheckReportRate(kStartReportInterval);
     accelerationEnable_ =
@@ -57,6 +61,10 @@ CMouseSettingsDlg::CMouseSettingsDlg(QWidget* parent, const MacroCatalog& macros
     scrollSpeed_ = AddPageSlider(this, kScrollSpeedId, kScrollSpeedRect, {1, 6, 1, 1});
     acceleration_ = AddPageSlider(this, kAccelerationId, kAccelerationRect, {1, 3, 1, 2});
     acceleration_->setEnabled(false);
+    DescribeControl(accelerationEnable_, captions::kAccelerationEnable);
+    DescribeControl(doubleClick_, captions::kDoubleClickSpeed);
+    DescribeControl(scrollSpeed_, captions::kScrollSpeed);
+    DescribeControl(acceleration_, captions::kPointerAcceleration);
 
     RebuildMacroMenus();
 }

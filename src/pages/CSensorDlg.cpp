@@ -3,9 +3,11 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
 #include "pages/DeviceWorker.h"
+#include "pages/PageCaptions.h"
 #include "pages/PageSliders.h"
 #include "pages/popup/CPopDlg.h"
 #include "skin/WarningMessage.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/buttons/CVixComboButton.h"
@@ -69,6 +71,8 @@ CSensorDlg::CSensorDlg(QWidget* parent, DeviceWorker& worker)
       editCheck_(*this, kEditCheckPeriod, [this] { CheckDefinedValue(); }) {
     separate_ = AddControl<CVixCheckBox>(this, kSeparateXYId, kSeparateXYRect);
     definedMode_ = AddControl<CVixCheckBox>(this, kDefinedModeId, kDefinedModeRect);
+    DescribeControl(separate_, captions::kSeparateXY);
+    DescribeControl(definedMode_, captions::kDefinedMode);
 
     for (CVixSliderCtrl3D** axis : {&xAxis_, &yAxis_}) {
         const bool x = axis == &xAxis_;
@@ -77,6 +81,13 @@ CSensorDlg::CSensorDlg(QWidget* parent, DeviceWorker& worker)
         (*axis)->SetMinimum(kResolutionMinimum);
         (*axis)->SetMaximum(kResolutionMaximum);
         (*axis)->SetStep(kResolutionStep);
+        const char* axisName = x ? captions::kXAxis : captions::kYAxis;
+        DescribeControl(*axis, axisName);
+        QStringList thumbs;
+        for (const char* step : captions::kSteps) {
+            thumbs << QString("%1 %2").arg(step, axisName);
+        }
+        DescribeParts(*axis, thumbs);
         for (int thumb = 1; thumb <= CVixSliderCtrl3D::kThumbs; ++thumb) {
             (*axis)->SetThumb(thumb, kResolutionStart[thumb - 1], false);
         }
@@ -89,21 +100,27 @@ CSensorDlg::CSensorDlg(QWidget* parent, DeviceWorker& worker)
     gauge_->SetMinimum(0);
     gauge_->SetMaximum(kSurfaceLevels);
     gauge_->SetValue(0);
+    DescribeControl(pointSpeed_, captions::kPointerSpeed);
+    DescribeControl(liftDistance_, captions::kLiftOffDistance);
+    DescribeControl(gauge_, captions::kSurfaceQuality);
     surface_ = AddControl<CVixStatic>(this, kSurfaceId, kSurfaceRect);
 
     analyze_ = AddControl<CVixButton>(this, kAnalyzeId, kAnalyzeRect);
+    DescribeControl(analyze_, captions::kAnalyzeSurface);
     for (const int id : kHiddenButtonIds) {
         AddControl<CVixButton>(this, id)->hide();
     }
 
     angleSnap_ = AddControl<CZUMComboButton>(this, kAngleSnapId, kAngleSnapRect);
     angleSnap_->SetCaptionFont();
+    DescribeControl(angleSnap_, captions::kAngleSnapping);
     for (int level = 0; level < kAngleSnapLevels; ++level) {
         angleSnap_->AddItem(level, QString::number(level));
     }
     angleSnap_->SetCurrent("0", 0, 0);
 
     definedValue_ = AddControl<CZUMNUMEdit>(this, kDefinedValueId, kDefinedValueRect);
+    DescribeControl(definedValue_, captions::kDefinedValue);
 
     for (std::size_t i = 0; i < stepXY_.size(); ++i) {
         columns_[i] = AddControl<CVixStatic>(this, kColumnIds[i], kColumnRects[i]);

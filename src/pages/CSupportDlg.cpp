@@ -2,7 +2,9 @@
 
 #include "device/DeviceCommands.h"
 #include "device/DeviceLink.h"
+#include "pages/PageCaptions.h"
 #include "platform/services/OpenAddress.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/lists/CVixStatic.h"
 
@@ -44,7 +46,10 @@ CSupportDlg::CSupportDlg(QWidget* parent)
       softwareVersion_(AddVersionStatic(kSoftwareVersionId, kSoftwareVersionRect)) {
     for (std::size_t i = 0; i < kLinks.size(); ++i) {
         links_[i] = AddControl<CVixButton>(this, kLinks[i].id, kLinks[i].rect);
+        DescribeControl(links_[i], captions::kSupportLinks[i]);
     }
+    DescribeControl(firmwareVersion_, captions::kFirmwareVersion);
+    DescribeControl(softwareVersion_, captions::kSoftwareVersion);
     softwareVersion_->SetText(kProgramVersion);
 }
 

@@ -1,6 +1,7 @@
 // The main window: header, page tabs, profile row, the page frame and the bottom buttons.
 #include "Skins.h"
 #include "Theme.h"
+#include "app/MainWindowLayout.h"
 
 #include <QPainterPath>
 
@@ -90,7 +91,7 @@ Layout MainWindowLayout() {
          .style = TextStyle::Small},
         {.kind = Kind::Label,
          .rect = {150, 6, 60, 13},
-         .text = "Version",
+         .text = torvik::kVersionCaption,
          .style = TextStyle::SmallRight},
         {.kind = Kind::Custom, .rect = {1, 148, 798, 38}, .draw = DrawTabStrip},
         {.kind = Kind::Rule, .rect = {8, 208, 785, 1}},
@@ -101,11 +102,11 @@ Layout MainWindowLayout() {
         {.kind = Kind::Custom, .rect = {0, 0, 800, 600}, .draw = DrawWindowFrame},
     };
     layout.controls = {
-        {.kind = Kind::Tab, .rect = {65, 150, 122, 35}, .text = "Mouse Settings"},
-        {.kind = Kind::Tab, .rect = {187, 150, 182, 35}, .text = "Sensor Performance"},
-        {.kind = Kind::Tab, .rect = {369, 150, 141, 35}, .text = "Color Settings"},
-        {.kind = Kind::Tab, .rect = {519, 150, 136, 35}, .text = "Macro Settings"},
-        {.kind = Kind::Tab, .rect = {655, 150, 97, 35}, .text = "Support"},
+        {.kind = Kind::Tab, .rect = {65, 150, 122, 35}, .text = torvik::kPageCaptions[0]},
+        {.kind = Kind::Tab, .rect = {187, 150, 182, 35}, .text = torvik::kPageCaptions[1]},
+        {.kind = Kind::Tab, .rect = {369, 150, 141, 35}, .text = torvik::kPageCaptions[2]},
+        {.kind = Kind::Tab, .rect = {519, 150, 136, 35}, .text = torvik::kPageCaptions[3]},
+        {.kind = Kind::Tab, .rect = {655, 150, 97, 35}, .text = torvik::kPageCaptions[4]},
         // Profile buttons: the program writes the profile names on them.
         {.kind = Kind::CaptionBox, .rect = {25, 187, 140, 20}},
         {.kind = Kind::CaptionBox, .rect = {182, 187, 139, 20}},
@@ -117,10 +118,10 @@ Layout MainWindowLayout() {
         {.kind = Kind::MenuButton, .rect = {321, 187, 16, 20}},
         {.kind = Kind::MenuButton, .rect = {477, 187, 15, 20}},
         {.kind = Kind::MenuButton, .rect = {633, 187, 16, 20}},
-        {.kind = Kind::Button, .rect = {38, 563, 89, 24}, .text = "Reset to Default"},
-        {.kind = Kind::Button, .rect = {555, 563, 56, 24}, .text = "OK"},
-        {.kind = Kind::Button, .rect = {617, 563, 55, 24}, .text = "Apply"},
-        {.kind = Kind::Button, .rect = {678, 563, 54, 24}, .text = "Cancel"},
+        {.kind = Kind::Button, .rect = {38, 563, 89, 24}, .text = torvik::kBottomCaptions[0]},
+        {.kind = Kind::Button, .rect = {555, 563, 56, 24}, .text = torvik::kBottomCaptions[1]},
+        {.kind = Kind::Button, .rect = {617, 563, 55, 24}, .text = torvik::kBottomCaptions[2]},
+        {.kind = Kind::Button, .rect = {678, 563, 54, 24}, .text = torvik::kBottomCaptions[3]},
     };
     layout.overlay = {{.kind = Kind::Custom, .rect = {1, 148, 798, 38}, .draw = DrawTabDividers}};
     return layout;

@@ -3,7 +3,9 @@
 // name.
 #include "Skins.h"
 #include "Theme.h"
+#include "app/dialogs/SmallDialogTexts.h"
 #include "app/dialogs/SwitchingDialogLayout.h"
+#include "pages/popup/PopupTexts.h"
 
 #include <QPainterPath>
 #include <stdexcept>
@@ -133,22 +135,22 @@ Layout RenameLayout() {
     const QSize size{397, 165};
     Layout layout{.size = size, .base = kWindow};
     layout.backdrop = {
-        DialogFrame(size, 22, "RENAME PROFILE"),
+        DialogFrame(size, 22, torvik::rename_texts::kTitle),
         {.kind = Kind::Label,
          .rect = {14, 44, 92, 15},
-         .text = "Profile name",
+         .text = torvik::rename_texts::kNameLabel,
          .style = TextStyle::BodyRight},
         // The name entry writes over this.
         {.kind = Kind::Well, .rect = {112, 44, 199, 15}},
         {.kind = Kind::Label,
          .rect = {112, 66, 199, 14},
-         .text = "Up to 15 characters.",
+         .text = torvik::rename_texts::kHint,
          .style = TextStyle::Small},
         {.kind = Kind::Rule, .rect = {1, 119, 395, 1}},
     };
     layout.controls = {
-        Button({273, 130, 55, 25}, "OK"),
-        Button({336, 130, 55, 25}, "Cancel"),
+        Button({273, 130, 55, 25}, torvik::rename_texts::kOk),
+        Button({336, 130, 55, 25}, torvik::rename_texts::kCancel),
         Close({376, 0, 21, 22}),
     };
     return layout;
@@ -158,15 +160,14 @@ Layout FirmwareLayout() {
     const QSize size{376, 177};
     Layout layout{.size = size, .base = kWindow};
     layout.backdrop = {
-        DialogFrame(size, 25, "FIRMWARE OUT OF DATE"),
+        DialogFrame(size, 25, torvik::firmware_texts::kTitle),
         IconItem({20, 38, 44, 44}, Icon::Warning),
-        Message({83, 36, 275, 36}, "The firmware of your TORVIK mouse is out of date."),
-        Message({83, 98, 275, 44},
-                "Update it before you apply settings: the new firmware is on the support site."),
+        Message({83, 36, 275, 36}, torvik::firmware_texts::kMessage),
+        Message({83, 98, 275, 44}, torvik::firmware_texts::kAdvice),
     };
     layout.controls = {
-        {.kind = Kind::Link, .rect = {83, 75, 152, 16}, .text = "Download the firmware"},
-        Button({318, 150, 56, 25}, "OK"),
+        {.kind = Kind::Link, .rect = {83, 75, 152, 16}, .text = torvik::firmware_texts::kLink},
+        Button({318, 150, 56, 25}, torvik::firmware_texts::kOk),
         Close({350, 2, 26, 22}),
     };
     return layout;
@@ -184,34 +185,32 @@ Layout SwitchingLayout() {
     // The notice at the top, the rules' rows, the picked application's icon and the status at
     // the bottom are written by the dialog.
     layout.backdrop = {
-        DialogFrame(at::kSize, at::kTitleHeight, "AUTOMATIC SWITCHING"),
-        heading(at::kRulesHeading, "APPLICATIONS AND THEIR PROFILES"),
+        DialogFrame(at::kSize, at::kTitleHeight, at::kTitleText),
+        heading(at::kRulesHeading, at::kRulesHeadingText),
         {.kind = Kind::Well, .rect = at::kRuleWell},
         heading(at::kAddHeading, "ADD AN APPLICATION"),
-        label(at::kApplicationLabel, "Application", TextStyle::BodyRight),
+        label(at::kApplicationLabel, at::kApplicationText, TextStyle::BodyRight),
         {.kind = Kind::Well, .rect = at::kApplicationWell},
-        label(at::kProfileLabel, "Profile", TextStyle::BodyRight),
+        label(at::kProfileLabel, at::kProfileText, TextStyle::BodyRight),
         {.kind = Kind::Rule, .rect = at::kAddRule},
-        label(at::kFallbackLabel, "Any other application", TextStyle::Body),
+        label(at::kFallbackLabel, at::kFallbackText, TextStyle::Body),
         {.kind = Kind::Rule, .rect = at::kSettingsRule},
         {.kind = Kind::Rule, .rect = at::kFooterRule},
     };
     layout.controls = {
-        {.kind = Kind::CheckBox, .rect = at::kSwitch.rect, .text = "Switch profiles automatically"},
+        {.kind = Kind::CheckBox, .rect = at::kSwitch.rect, .text = at::kSwitchText},
         {.kind = Kind::CheckBox,
          .rect = at::kFollowInBackground.rect,
-         .text = "Follow the mouse in the background"},
-        {.kind = Kind::CheckBox,
-         .rect = at::kNotifyChanges.rect,
-         .text = "Notify when the profile changes"},
-        Button(at::kRemove.rect, "Remove"),
+         .text = at::kFollowInBackgroundText},
+        {.kind = Kind::CheckBox, .rect = at::kNotifyChanges.rect, .text = at::kNotifyChangesText},
+        Button(at::kRemove.rect, at::kRemoveText),
         {.kind = Kind::Combo, .rect = at::kOpenWindows.rect},
         {.kind = Kind::Combo, .rect = at::kProfile.rect},
-        Button(at::kAdd.rect, "Add"),
+        Button(at::kAdd.rect, at::kAddText),
         {.kind = Kind::Combo, .rect = at::kFallback.rect},
-        Button(at::kClose.rect, "Close"),
+        Button(at::kClose.rect, at::kCloseText),
         Close(at::kCloseCross.rect),
-        Button(at::kSetUpGnome.rect, "Set up GNOME"),
+        Button(at::kSetUpGnome.rect, at::kSetUpGnomeText),
     };
     return layout;
 }
@@ -225,40 +224,36 @@ Layout SwitchingBackgroundLayout() {
 }
 
 Layout PopupLayout(SkinFamily family) {
+    const torvik::PopupTexts* found = torvik::FindPopupTexts(family);
+    if (found == nullptr) {
+        throw std::logic_error("not a pop-up family");
+    }
+    const torvik::PopupTexts& texts = *found;
     switch (family) {
     case SkinFamily::LeftClickWarning: {
-        Layout layout = Popup({375, 184}, "WARNING", Icon::Warning,
-                              "The last button with the Left Click function cannot be changed.\n"
-                              "At least one button must keep Left Click.",
-                              140);
-        layout.controls = {Button({317, 150, 56, 24}, "OK"), Close({348, 0, 27, 23})};
+        Layout layout = Popup({375, 184}, texts.title, Icon::Warning, texts.message, 140);
+        layout.controls = {Button({317, 150, 56, 24}, texts.ok), Close({348, 0, 27, 23})};
         return layout;
     }
     case SkinFamily::DeleteMacro: {
         // The close button's width is ours to choose: 21, like the other pop-ups.
-        Layout layout = Popup({398, 184}, "DELETE MACRO", Icon::Question,
-                              "Delete the selected macro?\n"
-                              "A button that plays it goes back to its default function.",
-                              140);
-        layout.controls = {Button({257, 150, 55, 24}, "OK"), Button({317, 150, 57, 24}, "Cancel"),
-                           Close({377, 0, 21, 23})};
+        Layout layout = Popup({398, 184}, texts.title, Icon::Question, texts.message, 140);
+        layout.controls = {Button({257, 150, 55, 24}, texts.ok),
+                           Button({317, 150, 57, 24}, texts.cancel), Close({377, 0, 21, 23})};
         return layout;
     }
     case SkinFamily::SurfaceAnalysis1: {
-        Layout layout = Popup({397, 190}, "SURFACE ANALYSIS", Icon::Scan,
-                              "Put the mouse on the surface you play on and do not touch it.\n"
-                              "The analysis takes ten seconds.",
-                              148);
-        layout.controls = {Button({224, 157, 104, 23}, "Start"),
-                           Button({335, 157, 54, 23}, "Cancel"), Close({376, 0, 21, 22})};
+        Layout layout = Popup({397, 190}, texts.title, Icon::Scan, texts.message, 148);
+        layout.controls = {Button({224, 157, 104, 23}, texts.ok),
+                           Button({335, 157, 54, 23}, texts.cancel), Close({376, 0, 21, 22})};
         return layout;
     }
     case SkinFamily::SurfaceAnalysis2: {
         const QSize size{397, 190};
         Layout layout{.size = size, .base = kWindow};
         layout.backdrop = {
-            DialogFrame(size, 23, "SURFACE ANALYSIS"),
-            Message({22, 32, 360, 22}, "Analyzing the surface. Keep the mouse still."),
+            DialogFrame(size, 23, texts.title),
+            Message({22, 32, 360, 22}, texts.message),
             // The animation pictures are shown at (16, 62, 196 x 95).
             {.kind = Kind::Rule, .rect = {15, 61, 198, 1}},
             {.kind = Kind::Rule, .rect = {15, 157, 198, 1}},
@@ -267,37 +262,30 @@ Layout PopupLayout(SkinFamily family) {
             // The program counts down from 10 at (290, 133).
             {.kind = Kind::Label,
              .rect = {222, 129, 64, 20},
-             .text = "Time left",
+             .text = texts.field,
              .style = TextStyle::BodyRight},
             {.kind = Kind::Label, .rect = {308, 129, 14, 20}, .text = "s"},
         };
-        layout.controls = {Button({224, 157, 104, 23}, "Next"),
-                           Button({335, 157, 54, 23}, "Cancel"), Close({376, 0, 21, 22})};
+        layout.controls = {Button({224, 157, 104, 23}, texts.ok),
+                           Button({335, 157, 54, 23}, texts.cancel), Close({376, 0, 21, 22})};
         return layout;
     }
     case SkinFamily::SurfaceAnalysis3: {
-        Layout layout = Popup({397, 190}, "SURFACE ANALYSIS", Icon::Done,
-                              "The analysis is complete.\n"
-                              "Press OK to show the surface quality.",
-                              148);
-        layout.controls = {Button({305, 157, 84, 23}, "OK"), Close({376, 0, 21, 22})};
+        Layout layout = Popup({397, 190}, texts.title, Icon::Done, texts.message, 148);
+        layout.controls = {Button({305, 157, 84, 23}, texts.ok), Close({376, 0, 21, 22})};
         return layout;
     }
     case SkinFamily::ResetWarning: {
-        Layout layout = Popup({375, 184}, "RESET TO DEFAULT", Icon::Warning,
-                              "Reset all five profiles to their default settings and write them "
-                              "to the mouse?\nYour changes will be lost.",
-                              138);
-        layout.controls = {Button({255, 147, 57, 27}, "OK"), Button({314, 147, 59, 27}, "Cancel"),
-                           Close({348, 0, 27, 23})};
+        Layout layout = Popup({375, 184}, texts.title, Icon::Warning, texts.message, 138);
+        layout.controls = {Button({255, 147, 57, 27}, texts.ok),
+                           Button({314, 147, 59, 27}, texts.cancel), Close({348, 0, 27, 23})};
         return layout;
     }
     case SkinFamily::AssignKey: {
-        Layout layout = Popup({397, 166}, "ASSIGN KEY", Icon::Key,
-                              "Press the key this button should send, then choose OK.", 92);
+        Layout layout = Popup({397, 166}, texts.title, Icon::Key, texts.message, 92);
         layout.backdrop.push_back({.kind = Kind::Label,
                                    .rect = {78, 99, 48, 16},
-                                   .text = "Key",
+                                   .text = texts.field,
                                    .style = TextStyle::BodyRight});
         // The captured key's name is written centred over this cap.
         layout.backdrop.push_back(
@@ -306,8 +294,8 @@ Layout PopupLayout(SkinFamily family) {
              .draw = [](QPainter& painter, const QRect& r) {
                  Box(painter, r, {0x2A, 0x2E, 0x35}, {0x15, 0x17, 0x1A}, {0x55, 0x5B, 0x64});
              }});
-        layout.controls = {Button({274, 131, 54, 25}, "OK"), Button({334, 131, 55, 25}, "Cancel"),
-                           Close({378, 0, 19, 23})};
+        layout.controls = {Button({274, 131, 54, 25}, texts.ok),
+                           Button({334, 131, 55, 25}, texts.cancel), Close({378, 0, 19, 23})};
         return layout;
     }
     default:

@@ -1,7 +1,10 @@
 #include "app/dialogs/CFwOutOfDate.h"
 
 #include "app/dialogs/SmallDialogSkin.h"
+#include "app/dialogs/SmallDialogTexts.h"
+#include "pages/popup/PopupTexts.h"
 #include "platform/services/OpenAddress.h"
+#include "skin/accessibility/SkinAccessibility.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -13,6 +16,12 @@ CFwOutOfDate::CFwOutOfDate(QWidget* owner) : CVixImageDialog(owner) {
     SkinSmallDialog(
         *this, SkinFamily::FirmwareDialog,
         {{kCloseId, {350, 2, 26, 22}}, {kLinkId, {83, 75, 152, 16}}, {kOkId, {318, 150, 56, 25}}});
+    setAccessibleName(firmware_texts::kTitle);
+    setAccessibleDescription(
+        QString("%1 %2").arg(firmware_texts::kMessage, firmware_texts::kAdvice));
+    DescribeControl(FindControl(this, kLinkId), firmware_texts::kLink);
+    DescribeControl(FindControl(this, kOkId), firmware_texts::kOk);
+    DescribeControl(FindControl(this, kCloseId), kCloseCaption);
 }
 
 void CFwOutOfDate::ShowCentred() {

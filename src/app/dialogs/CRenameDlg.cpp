@@ -1,7 +1,10 @@
 #include "app/dialogs/CRenameDlg.h"
 
 #include "app/dialogs/SmallDialogSkin.h"
+#include "app/dialogs/SmallDialogTexts.h"
+#include "pages/popup/PopupTexts.h"
 #include "skin/FocusChain.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/lists/CVixEdit.h"
 
 #include <QKeyEvent>
@@ -30,6 +33,12 @@ CRenameDlg::CRenameDlg(int profileNumber, QWidget* owner, RenameHandler onRename
     name_->setGeometry(kNameRect);
     name_->SetBackgroundImage(
         Skin::Instance().SkinPicture(SkinFamily::Rename, SkinState::Normal, kNameRect));
+    setAccessibleName(rename_texts::kTitle);
+    setAccessibleDescription(rename_texts::kHint);
+    DescribeControl(name_, rename_texts::kNameLabel);
+    DescribeControl(FindControl(this, kOkId), rename_texts::kOk);
+    DescribeControl(FindControl(this, kCancelId), rename_texts::kCancel);
+    DescribeControl(FindControl(this, kCloseId), kCloseCaption);
     const std::array<QWidget*, 4> focusOrder = {
         name_, FindControl(this, kOkId), FindControl(this, kCancelId), FindControl(this, kCloseId)};
     ChainFocus(focusOrder);

@@ -4,9 +4,11 @@
 #include "app/SwitchingRulesWriter.h"
 #include "app/dialogs/SwitchingDialogLayout.h"
 #include "app/dialogs/SwitchingRuleList.h"
+#include "pages/popup/PopupTexts.h"
 #include "platform/activewindow/DesktopEntries.h"
 #include "skin/FocusChain.h"
 #include "skin/Skin.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixCheckBox.h"
 #include "skin/buttons/CVixComboButton.h"
@@ -183,6 +185,19 @@ CSwitchingDlg::CSwitchingDlg(QWidget* owner, Setup setup)
     if (setup_.gnomeExtensionStatus) {
         AskGnomeExtension();
     }
+    DescribeControl(FindControl(this, at::kCloseCross.id), kCloseCaption);
+    DescribeControl(FindControl(this, at::kClose.id), at::kCloseText);
+    DescribeControl(switch_, at::kSwitchText);
+    DescribeControl(followInBackground_, at::kFollowInBackgroundText);
+    DescribeControl(notifyChanges_, at::kNotifyChangesText);
+    DescribeControl(list_, at::kRulesHeadingText);
+    DescribeControl(remove_, at::kRemoveText);
+    DescribeControl(application_, at::kApplicationText);
+    DescribeControl(openWindows_, openWindows_->Caption());
+    DescribeControl(profile_, at::kProfileText);
+    DescribeControl(fallback_, at::kFallbackText);
+    DescribeControl(add_, at::kAddText);
+    DescribeControl(setUpGnome_, at::kSetUpGnomeText);
 
     // Tab goes over every control in reading order.
     const std::array<QWidget*, 11> focusOrder = {switch_,

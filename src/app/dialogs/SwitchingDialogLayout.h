@@ -35,6 +35,20 @@ inline constexpr PlacedControl kSetUpGnome{1211, {386, 78, 120, 24}};
 inline constexpr PlacedControl kFollowInBackground{1212, {14, 436, 300, 20}};
 inline constexpr PlacedControl kNotifyChanges{1213, {14, 460, 300, 20}};
 
+// The words drawn into the dialog's pictures, also its controls' names for screen readers.
+inline constexpr const char* kTitleText = "AUTOMATIC SWITCHING";
+inline constexpr const char* kRulesHeadingText = "APPLICATIONS AND THEIR PROFILES";
+inline constexpr const char* kSwitchText = "Switch profiles automatically";
+inline constexpr const char* kFollowInBackgroundText = "Follow the mouse in the background";
+inline constexpr const char* kNotifyChangesText = "Notify when the profile changes";
+inline constexpr const char* kRemoveText = "Remove";
+inline constexpr const char* kApplicationText = "Application";
+inline constexpr const char* kProfileText = "Profile";
+inline constexpr const char* kAddText = "Add";
+inline constexpr const char* kFallbackText = "Any other application";
+inline constexpr const char* kCloseText = "Close";
+inline constexpr const char* kSetUpGnomeText = "Set up GNOME";
+
 inline constexpr int kRuleRowHeight = 22;
 inline constexpr QRect kRuleWell{14, 128, 492, 136};
 inline constexpr QRect kApplicationWell{100, 324, 220, 22};

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/SwitchingDialogLayout.h"
 #include "skin/Skin.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/lists/CVixScrollCtrl.h"
 
 #include <QFontMetrics>
@@ -62,9 +63,21 @@ void SwitchingRuleList::Select(int row) {
         }
     }
     update();
+    if (hasFocus()) {
+        AnnounceFocusOnChild(this, selected_);
+    }
     if (onSelectionChanged_) {
         onSelectionChanged_();
     }
+}
+
+QString SwitchingRuleList::AccessibleRowText(int row) const {
+    const RuleRow& rule = rows_[static_cast<std::size_t>(row)];
+    return rule.name + ", " + rule.profile;
+}
+
+QRect SwitchingRuleList::AccessibleRowRect(int row) const {
+    return QRect(0, (row - first_) * rowHeight_, RowsWidth(), rowHeight_);
 }
 
 int SwitchingRuleList::VisibleRows() const {

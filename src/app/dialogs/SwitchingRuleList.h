@@ -1,6 +1,7 @@
 #pragma once
 
 #include "skin/ControlMessages.h"
+#include "skin/accessibility/AccessibleRows.h"
 
 #include <QFont>
 #include <QIcon>
@@ -26,7 +27,7 @@ struct RuleRow {
 // and its profile on the right (greyed when that profile is disabled), at most one selected, and
 // the skin's scroll bar once the rows run below the list. Takes the keyboard focus: the arrows,
 // Home and End move the selection, Delete asks for the selected rule to go.
-class SwitchingRuleList : public QWidget, public MessageReceiver {
+class SwitchingRuleList : public QWidget, public MessageReceiver, public AccessibleRows {
 public:
     explicit SwitchingRuleList(int rowHeight, QWidget* parent = nullptr);
 
@@ -47,6 +48,11 @@ public:
     void SetDeletePressed(std::function<void()> handler) { onDeletePressed_ = std::move(handler); }
 
     bool OnSysCommand(int wParam, qintptr lParam) override;
+
+    int AccessibleRowCount() const override { return static_cast<int>(rows_.size()); }
+    QString AccessibleRowText(int row) const override;
+    bool AccessibleRowSelected(int row) const override { return row == selected_; }
+    QRect AccessibleRowRect(int row) const override;
 
 protected:
     bool event(QEvent* event) override;

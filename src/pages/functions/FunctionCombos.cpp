@@ -1,8 +1,10 @@
 #include "pages/functions/FunctionCombos.h"
 
 #include "pages/MacroCatalog.h"
+#include "pages/PageCaptions.h"
 #include "pages/keys/KeyNames.h"
 #include "pages/popup/CPopDlg.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/CVixComboButton.h"
 
 #include <algorithm>
@@ -86,6 +88,8 @@ FunctionCombos::FunctionCombos(QWidget& page, const MacroCatalog& macros)
     for (int button = 0; button < kMouseButtonCount; ++button) {
         // The menu takes its width from the button, so the button is placed first.
         auto* combo = AddControl<CVixComboButton>(&page, kComboIds[button], kComboRects[button]);
+        // Named after the number beside it: "Button 1 function".
+        DescribeControl(combo, QString("Button %1 function").arg(captions::kButtonNumbers[button]));
         for (const MenuEntry& entry : kTopLevel) {
             combo->AddItem(entry.id, entry.text);
         }

@@ -114,6 +114,38 @@ CVixMacroCtrl::CVixMacroCtrl(QWidget* parent) : QWidget(parent), macros_(this) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+int CVixMacroCtrl::AccessibleRowCount() const {
+    const CMacro* macro = CurrentMacro();
+    return macro != nullptr ? static_cast<int>(macro->events.size()) : 0;
+}
+
+QString CVixMacroCtrl::AccessibleRowText(int row) const {
+    const CEventItem& event = CurrentMacro()->events[static_cast<std::size_t>(row)];
+    const QString delay = QString("%1 ms").arg(event.delay);
+    QString name = MacroEventName(event.code, event.state);
+    if (name.isEmpty()) {
+        return delay;
+    }
+    // Key rows show their press or release as a marker only.
+    if (MouseTextOf(event.code, event.state) == nullptr) {
+        if (event.state == std::uint8_t(EventState::Press)) {
+            name += " Down";
+        } else if (event.state == std::uint8_t(EventState::Release)) {
+            name += " Up";
+        }
+    }
+    return name + ", " + delay;
+}
+
+bool CVixMacroCtrl::AccessibleRowSelected(int row) const {
+    return CurrentMacro()->events[static_cast<std::size_t>(row)].selected != 0;
+}
+
+QRect CVixMacroCtrl::AccessibleRowRect(int row) const {
+    const Rect32& r = CurrentMacro()->events[static_cast<std::size_t>(row)].rect;
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
 void CVixMacroCtrl::SetBackgroundImage(std::optional<QImage> picture) {
     background_ = std::move(picture);
     update();
@@ -331,6 +363,7 @@ void CVixMacroCtrl::OpenDelayEdit() {
     if (delayEdit_ == nullptr) {
         delayEdit_ = new CVixEdit(this);
         delayEdit_->SetDigitsOnly(true);
+        delayEdit_->setAccessibleName("Delay (ms)");
         delayEdit_->SetFontHeight(kDelayEditFontHeight);
     }
     const Rect32& row = macro->events[selected].rect;

@@ -3,6 +3,7 @@
 #include "macros/MacroSet.h"
 #include "skin/ControlMessages.h"
 #include "skin/FocusRing.h"
+#include "skin/accessibility/AccessibleRows.h"
 #include "skin/lists/CVixScrollCtrl.h"
 
 #include <QImage>
@@ -22,7 +23,10 @@ inline constexpr int kStartRecordingCommand = 116;
 // selection, a scroll bar, a context menu that records into the macro, inserts mouse events,
 // edits delays and deletes events, and the delay entry. It owns the user's macro set. Up and Down
 // move the selection; the Menu key or Shift+F10 opens the context menu at the selected row.
-class CVixMacroCtrl : public QWidget, public MessageReceiver, public MacroOwner {
+class CVixMacroCtrl : public QWidget,
+                      public MessageReceiver,
+                      public MacroOwner,
+                      public AccessibleRows {
 public:
     // Context menu items.
     enum MenuItemId {
@@ -83,6 +87,12 @@ public:
     Rect32 ClientRect() const override;
 
     bool OnSysCommand(int wParam, qintptr lParam) override;
+
+    // The current macro's events: "A Down, 20 ms", as the rows show them.
+    int AccessibleRowCount() const override;
+    QString AccessibleRowText(int row) const override;
+    bool AccessibleRowSelected(int row) const override;
+    QRect AccessibleRowRect(int row) const override;
 
 protected:
     bool event(QEvent* event) override;

@@ -5,9 +5,11 @@
 #include "pages/DeviceWorker.h"
 #include "pages/keys/KeyNames.h"
 #include "pages/keys/KeyReachNotice.h"
+#include "pages/popup/PopupTexts.h"
 #include "platform/services/InputHooks.h"
 #include "profiles/Profile.h"
 #include "skin/WarningMessage.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/CVixButton.h"
 #include "skin/buttons/CVixComboButton.h"
 #include "skin/lists/CVixStatic.h"
@@ -62,10 +64,19 @@ void CPopDlg::LayOut(const PopupLayout& layout) {
         SetBackgroundImage(*background);
     }
     ok_ = AddButton(kOkId, layout.family, layout.ok);
-    AddButton(kCancelId, layout.family, layout.cancel);
-    AddButton(kCloseId, layout.family, layout.close);
+    CVixButton* cancel = AddButton(kCancelId, layout.family, layout.cancel);
+    CVixButton* close = AddButton(kCloseId, layout.family, layout.close);
     time_ = AddField(kTimeId, layout.family, layout.time);
     image_ = AddField(kImageId, layout.family, layout.image);
+    // The words are in the pictures; screen readers get them from the table they are drawn from.
+    if (const PopupTexts* texts = FindPopupTexts(layout.family)) {
+        setAccessibleName(texts->title);
+        setAccessibleDescription(texts->message);
+        DescribeControl(ok_, texts->ok);
+        DescribeControl(cancel, texts->cancel != nullptr ? texts->cancel : "");
+        DescribeControl(time_, texts->field != nullptr ? texts->field : "");
+    }
+    DescribeControl(close, kCloseCaption);
 
     if (kind_ == PopupKind::SurfaceAnalysisCountdown) {
         ok_->setEnabled(false);

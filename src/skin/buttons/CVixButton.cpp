@@ -2,6 +2,7 @@
 
 #include "skin/ControlMessages.h"
 #include "skin/Skin.h"
+#include "skin/accessibility/SkinAccessibility.h"
 
 #include <QPainter>
 
@@ -21,7 +22,15 @@ void CVixButton::SetCaption(const QString& caption) {
 }
 
 void CVixButton::SetSelected(bool selected) {
-    isSelected_ = selected;
+    if (selected != isSelected_) {
+        isSelected_ = selected;
+        // A tab tells it is selected, a choice of a group (the current profile) that it is
+        // checked.
+        QAccessible::State changed;
+        changed.selected = true;
+        changed.checked = true;
+        AnnounceState(this, changed);
+    }
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "skin/buttons/CVixCheckBox.h"
 
 #include "skin/ControlMessages.h"
+#include "skin/accessibility/SkinAccessibility.h"
 
 namespace torvik {
 
@@ -12,7 +13,12 @@ void CVixCheckBox::SetImages(std::optional<QImage> normal, std::optional<QImage>
 }
 
 void CVixCheckBox::SetChecked(bool checked) {
-    checked_ = checked;
+    if (checked != checked_) {
+        checked_ = checked;
+        QAccessible::State changed;
+        changed.checked = true;
+        AnnounceState(this, changed);
+    }
     update();
 }
 
@@ -24,6 +30,9 @@ void CVixCheckBox::LeftButtonUp() {
     const bool clicked = MouseDown();
     if (clicked) {
         checked_ = !checked_;
+        QAccessible::State changed;
+        changed.checked = true;
+        AnnounceState(this, changed);
     }
     SetVisualState(ButtonState::Normal, false);
     if (clicked) {

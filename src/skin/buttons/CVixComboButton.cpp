@@ -1,6 +1,7 @@
 #include "skin/buttons/CVixComboButton.h"
 
 #include "skin/Skin.h"
+#include "skin/accessibility/SkinAccessibility.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -63,6 +64,7 @@ void ComboButtonBase::SetCurrent(const QString& text, int function, int param) {
     currentFunction_ = function;
     currentParam_ = param;
     update();
+    AnnounceValue(this, caption_);
 }
 
 QString ComboButtonBase::FindItemText(int id) const {
@@ -94,6 +96,10 @@ void ComboButtonBase::LeftButtonUp() {
     }
     reopenLock_ = true;
     ShowMenu();
+}
+
+bool ComboButtonBase::MenuOpen() const {
+    return menu_ != nullptr && menu_->isVisible();
 }
 
 void ComboButtonBase::ShowMenu() {
@@ -181,6 +187,7 @@ bool ComboButtonBase::OnSysCommand(int wParam, qintptr lParam) {
         caption_ = text;
         currentFunction_ = itemId;
         update();
+        AnnounceValue(this, caption_);
     } else {
         captionFollowsMenu_ = true;
     }

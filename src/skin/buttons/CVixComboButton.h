@@ -54,6 +54,10 @@ public:
     void SetOpenUpward(bool upward) { openUpward_ = upward; }
     const QFont& CaptionFont() const { return font_; }
 
+    bool MenuOpen() const;
+    // Null until the menu is made.
+    SkinMenuBase* BaseMenu() const { return menu_; }
+
     void SetTickSource(TickSource ticks) { ticks_ = std::move(ticks); }
 
 protected:
@@ -67,7 +71,6 @@ protected:
 
     ComboButtonBase(QWidget* parent, Style style);
 
-    SkinMenuBase* BaseMenu() const { return menu_; }
     void MakeMenu(const QRect& rect);
     void SetCaptionFontTo(const QFont& font);
     virtual SkinMenuBase* NewMenu(const QRect& rect, int id) = 0;

@@ -1,6 +1,7 @@
 #include "skin/buttons/SkinMenuBase.h"
 
 #include "skin/Skin.h"
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/buttons/MenuPressWatch.h"
 
 #include <QCloseEvent>
@@ -42,6 +43,7 @@ SkinMenuBase::~SkinMenuBase() {
 void SkinMenuBase::SetHighlighted(int row) {
     highlighted_ = row;
     update();
+    AnnounceFocusOnChild(this, row);
 }
 
 void SkinMenuBase::AddItem(int id, const QString& text) {
@@ -108,6 +110,7 @@ void SkinMenuBase::ShowAt(MenuAnchor anchor, int x, int y) {
     show();
     update();
     AimWatch();
+    AnnounceEvent(this, QAccessible::PopupMenuStart);
 }
 
 void SkinMenuBase::Close() {
@@ -116,6 +119,7 @@ void SkinMenuBase::Close() {
     }
     SendSysCommand(owner_, kMenuClosing, 1);
     hide();
+    AnnounceEvent(this, QAccessible::PopupMenuEnd);
     if (parent_ != nullptr) {
         parent_->Close();
     }
@@ -194,20 +198,22 @@ void SkinMenuBase::mouseMoveEvent(QMouseEvent* event) {
         if (row == highlighted_) {
             return;
         }
-        CloseSubMenus();
-        OpenSubMenu(row, false);
+        OpenSubMenu(row);
     } else {
         CloseSubMenus();
     }
     if (row != highlighted_) {
-        highlighted_ = row;
-        update();
+        SetHighlighted(row);
     }
 }
 
 void SkinMenuBase::OpenSubMenu(int row, bool forKeyboard) {
+    if (row < 0 || row >= static_cast<int>(Items().size())) {
+        return;
+    }
     const MenuItem& item = Items()[static_cast<std::size_t>(row)];
-    SkinMenuBase* sub = ExistingSubMenu(item.id);
+    CloseSubMenus();
+    SkinMenuBase* sub = item.hasSubMenu ? ExistingSubMenu(item.id) : nullptr;
     if (sub == nullptr || sub->items_.Empty()) {
         return;
     }
@@ -218,6 +224,15 @@ void SkinMenuBase::OpenSubMenu(int row, bool forKeyboard) {
     if (forKeyboard) {
         sub->SetHighlighted(sub->NextSelectableRow(0, 1));
     }
+}
+
+SkinMenuBase* SkinMenuBase::OpenSubMenuOf(int row) const {
+    if (row < 0 || row >= static_cast<int>(Items().size())) {
+        return nullptr;
+    }
+    const MenuItem& item = Items()[static_cast<std::size_t>(row)];
+    SkinMenuBase* sub = item.hasSubMenu ? ExistingSubMenu(item.id) : nullptr;
+    return sub != nullptr && sub->isVisible() ? sub : nullptr;
 }
 
 void SkinMenuBase::mousePressEvent(QMouseEvent* event) {
@@ -244,17 +259,18 @@ void SkinMenuBase::mouseReleaseEvent(QMouseEvent* event) {
     update();
     const int row = items_.RowAt(event->position().toPoint());
     pressedId_ = row < 0 ? -1 : Items()[static_cast<std::size_t>(row)].id;
-    if (row >= 0) {
-        ChooseRow(row);
-    }
+    ChooseRow(row);
 }
 
 void SkinMenuBase::ChooseRow(int row) {
-    const MenuItem* item = FindItem(Items()[static_cast<std::size_t>(row)].id);
+    if (row < 0 || row >= static_cast<int>(Items().size())) {
+        return;
+    }
+    const MenuItem& item = Items()[static_cast<std::size_t>(row)];
     // Copied: the owner may rebuild the menu while it handles the choice.
-    const int itemId = item->id;
-    const bool hasSubMenu = item->hasSubMenu;
-    if (item->isEnabled && owner_ != nullptr) {
+    const int itemId = item.id;
+    const bool hasSubMenu = item.hasSubMenu;
+    if (item.isEnabled && owner_ != nullptr) {
         if (hasSubMenu) {
             return;
         }

@@ -61,6 +61,14 @@ public:
     // Hides the menu and the whole chain above and below it, telling the owner.
     void Close();
     void CloseSubMenus();
+    // What a click on the row does: chooses it (the owner hears of it) or, for a row with a
+    // sub-menu, nothing; a disabled row closes the menu.
+    void ChooseRow(int row);
+    // Opens the sub-menu of the row beside it, closing any other; for the keyboard, with its
+    // first row highlighted.
+    void OpenSubMenu(int row, bool forKeyboard = false);
+    // The row's sub-menu while it is open, else null.
+    SkinMenuBase* OpenSubMenuOf(int row) const;
 
 protected:
     struct Style {
@@ -92,10 +100,6 @@ private:
     // The next row from row on in direction step (+1 or -1, wrapping) that can be chosen or
     // opened; -1 when there is none.
     int NextSelectableRow(int row, int step) const;
-    // Opens the sub-menu of the row beside it; for the keyboard, with its first row highlighted.
-    void OpenSubMenu(int row, bool forKeyboard);
-    // What a release on the row does: the choice is told to the owner and the chain closes.
-    void ChooseRow(int row);
     void ChooseOrOpenHighlighted();
     void CloseOneLevel();
     void JumpToLetter(const QString& text);

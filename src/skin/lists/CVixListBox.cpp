@@ -140,6 +140,8 @@ void CVixListBox::BeginNameEntry() {
     if (nameEdit_ == nullptr) {
         nameEdit_ = new CVixEdit(this);
         nameEdit_->SetFontHeight(kEntryFontHeight);
+        // The new row's name: read as the list it names a row of.
+        nameEdit_->setAccessibleName(accessibleName());
         nameEdit_->hide();
         connect(nameEdit_, &QLineEdit::returnPressed, this, [this] { FinishNameEntry(); });
     }
@@ -250,6 +252,19 @@ void CVixListBox::MoveRows(int dy) {
         row.rect.top += dy;
         row.rect.bottom += dy;
     }
+}
+
+QString CVixListBox::AccessibleRowText(int row) const {
+    return rows_[static_cast<std::size_t>(row)].text;
+}
+
+bool CVixListBox::AccessibleRowSelected(int row) const {
+    return rows_[static_cast<std::size_t>(row)].selected;
+}
+
+QRect CVixListBox::AccessibleRowRect(int row) const {
+    const Rect32& r = rows_[static_cast<std::size_t>(row)].rect;
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
 }
 
 void CVixListBox::SelectOnly(int index) {

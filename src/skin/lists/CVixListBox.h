@@ -3,6 +3,7 @@
 #include "profiles/DataStream.h"
 #include "skin/ControlMessages.h"
 #include "skin/FocusRing.h"
+#include "skin/accessibility/AccessibleRows.h"
 #include "skin/lists/CVixScrollCtrl.h"
 
 #include <QColor>
@@ -36,7 +37,7 @@ struct CBoxItem {
 // entry that names a new macro, and a scroll bar (control id 100) that appears when the rows run
 // below the control. The list hands out macro ids (NewMacroId) and keeps names unique. Up and
 // Down select the row above or below, reported as a click on it is.
-class CVixListBox : public QWidget, public MessageReceiver {
+class CVixListBox : public QWidget, public MessageReceiver, public AccessibleRows {
 public:
     static constexpr int kRowHeight = 18;
 
@@ -76,6 +77,11 @@ public:
     CVixEdit* NameEdit() const { return nameEdit_; }
 
     bool OnSysCommand(int wParam, qintptr lParam) override;
+
+    int AccessibleRowCount() const override { return static_cast<int>(rows_.size()); }
+    QString AccessibleRowText(int row) const override;
+    bool AccessibleRowSelected(int row) const override;
+    QRect AccessibleRowRect(int row) const override;
 
 protected:
     bool event(QEvent* event) override;

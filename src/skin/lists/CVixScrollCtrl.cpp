@@ -2,6 +2,7 @@
 
 #include "skin/ControlMessages.h"
 #include "skin/Skin.h"
+#include "skin/accessibility/SkinAccessibility.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -109,6 +110,7 @@ void CVixScrollCtrl::SetPosition(int p) {
 void CVixScrollCtrl::Notify(int position) {
     reported_ = position;
     SendSysCommand(parentWidget(), ControlId(this), position);
+    AnnounceValue(this, position);
 }
 
 void CVixScrollCtrl::DragTo(QPoint point) {

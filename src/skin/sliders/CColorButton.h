@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -17,6 +18,14 @@ constexpr ColorRef MakeColorRef(int red, int green, int blue) {
 
 inline QColor ColorFromColorRef(ColorRef color) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// A colour as a screen reader says it: "Red 255, green 20, blue 0".
+inline QString ColorName(ColorRef color) {
+    return QString("Red %1, green %2, blue %3")
+        .arg(color & 0xFF)
+        .arg((color >> 8) & 0xFF)
+        .arg((color >> 16) & 0xFF);
 }
 
 // One swatch of the colour panel: the colour it stands for and where it is hit, in panel client

@@ -71,14 +71,7 @@ void CColorPanel::MoveHighlight(int columns, int rows) {
 }
 
 void CColorPanel::ChooseHighlighted() {
-    if (highlighted_ >= 0) {
-        Choose(swatches_[static_cast<std::size_t>(highlighted_)]);
-    }
-}
-
-void CColorPanel::Choose(const CColorButton& swatch) {
-    SendSysCommand(owner_, ControlId(this), swatch.color);
-    hide();
+    ChooseSwatch(highlighted_);
 }
 
 const CColorButton* CColorPanel::SwatchAt(QPoint position) const {
@@ -127,9 +120,17 @@ void CColorPanel::mouseReleaseEvent(QMouseEvent* event) {
     }
     // The swatches do not overlap, so at most one answers.
     if (const CColorButton* swatch = SwatchAt(event->position().toPoint())) {
-        Choose(*swatch);
+        ChooseSwatch(static_cast<int>(swatch - swatches_.data()));
     }
     pressed_ = false;
+}
+
+void CColorPanel::ChooseSwatch(int index) {
+    if (index < 0 || index >= static_cast<int>(swatches_.size())) {
+        return;
+    }
+    SendSysCommand(owner_, ControlId(this), swatches_[static_cast<std::size_t>(index)].color);
+    hide();
 }
 
 void CColorPanel::timerEvent(QTimerEvent* event) {

@@ -43,6 +43,8 @@ public:
     std::span<const CColorButton> Swatches() const { return swatches_; }
     // The swatch holding the panel point, or null for the gaps and the border.
     const CColorButton* SwatchAt(QPoint position) const;
+    // What a click on the swatch does: its colour goes to the owner and the panel hides.
+    void ChooseSwatch(int index);
     bool Pressed() const { return pressed_; }
 
     // Held, the panel stops the pointer checks and marks a swatch (the one of colour, else the
@@ -70,7 +72,6 @@ protected:
 
 private:
     bool PointerOverPanelOrOwner() const;
-    void Choose(const CColorButton& swatch);
 
     QWidget* owner_;
     quint32 panelId_;

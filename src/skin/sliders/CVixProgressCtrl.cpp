@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixProgressCtrl.h"
 
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/sliders/SliderMath.h"
 
 #include <QPainter>
@@ -30,7 +31,10 @@ void CVixProgressCtrl::SetMaximum(int maximum) {
 }
 
 void CVixProgressCtrl::SetValue(int value) {
-    value_ = value;
+    if (value != value_) {
+        value_ = value;
+        AnnounceValue(this, value);
+    }
     update();
 }
 

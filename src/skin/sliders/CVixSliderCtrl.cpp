@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixSliderCtrl.h"
 
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/sliders/SliderMath.h"
 
 #include <QPainter>
@@ -28,6 +29,7 @@ void CVixSliderCtrl::SetPosition(int v) {
     lastNotified_ = v;
     update();
     Notify(v);
+    AnnounceValue(this, v);
 }
 
 int CVixSliderCtrl::ThumbWidth() const {
@@ -44,6 +46,7 @@ void CVixSliderCtrl::MoveToValue(int v) {
     if (v != lastNotified_) {
         lastNotified_ = v;
         Notify(v);
+        AnnounceValue(this, v);
     }
 }
 

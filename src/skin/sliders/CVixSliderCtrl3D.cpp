@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixSliderCtrl3D.h"
 
+#include "skin/accessibility/SkinAccessibility.h"
 #include "skin/sliders/SliderMath.h"
 
 #include <QFocusEvent>
@@ -51,6 +52,7 @@ void CVixSliderCtrl3D::SetThumb(int thumb, int v, bool notify) {
     if (notify) {
         Notify(v | thumb << 16);
     }
+    AnnounceChildValue(this, i, v);
 }
 
 QSize CVixSliderCtrl3D::ThumbSize(int thumb) const {
@@ -108,6 +110,7 @@ void CVixSliderCtrl3D::MoveThumbTo(int thumb, int v) {
     if (v != lastNotified_[i]) {
         lastNotified_[i] = v;
         Notify(v | thumb << 16);
+        AnnounceChildValue(this, i, v);
     }
 }
 

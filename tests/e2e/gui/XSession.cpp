@@ -31,6 +31,17 @@ XSession::XSession(std::string display, std::vector<std::string> environment)
     environment_.push_back("DISPLAY=" + display_);
 }
 
+XSession::XSession(const XSession& base, const std::vector<std::string>& changes)
+    : display_(base.display_), environment_(base.environment_) {
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('=') + 1);
+        std::erase_if(environment_, [&name](const std::string& entry) {
+            return entry.compare(0, name.size(), name) == 0;
+        });
+        environment_.push_back(change);
+    }
+}
+
 ProcessResult XSession::Run(const std::string& program, const std::vector<std::string>& args,
                             std::chrono::seconds timeout) const {
     return RunProcess(kEnv, OnlyEnvironment(environment_, program, args), timeout);

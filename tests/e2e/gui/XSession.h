@@ -24,6 +24,8 @@ class XSession {
 public:
     // environment: NAME=VALUE entries; DISPLAY is added.
     XSession(std::string display, std::vector<std::string> environment);
+    // The same display and environment, with these NAME=VALUE entries set instead.
+    XSession(const XSession& base, const std::vector<std::string>& changes);
 
     const std::string& Display() const { return display_; }
     ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
