@@ -232,15 +232,13 @@ void CSwitchingDlg::PreselectProfile(int profileNumber) {
 }
 
 QString CSwitchingDlg::NoticeText() const {
-    QStringList limits;
+    // On GNOME the extension's state is why the desktop tells no window: that text says what to
+    // do, and the two together would not fit.
     if (gnomeKnown_ && gnomeState_ != GnomeExtensionState::Working) {
-        limits << gnomeText_;
+        return gnomeText_;
     }
     if (QString reach = ReachText(); !reach.isEmpty()) {
-        limits << reach;
-    }
-    if (!limits.isEmpty()) {
-        return limits.join(QLatin1Char('\n'));
+        return reach;
     }
     return rules_.enabled
                ? QStringLiteral("When a window of one of these applications comes to the front, "

@@ -3,7 +3,11 @@
 // through the shell, and the simulator's trace shows the select of each one's profile, with the
 // program native and through Xwayland. Reports of anyone but the shell change nothing.
 #include "../SwitchSelects.h"
+#include "../Watching.h"
+#include "../wayland/ScreenReading.h"
 #include "TorvikOnGnome.h"
+#include "app/MainWindowLayout.h"
+#include "app/dialogs/SwitchingDialogLayout.h"
 
 #include <filesystem>
 
@@ -174,6 +178,48 @@ TEST_P(SwitchingGnomeWithoutExtension,
 // Only X11 programs can be followed without the extension, and only through Xwayland.
 INSTANTIATE_TEST_SUITE_P(Platforms, SwitchingGnomeWithoutExtension, testing::Values(kXwayland),
                          PlatformName);
+
+// The user's way: the first profile's menu, "Automatic Switching..." (its last row, reached by Up),
+// and the dialog's "Set up GNOME", clicked in the shell. The dialog is drawn inside the window.
+using SetUpGnomeInTheDialog = SwitchingGnomeWithoutExtension;
+namespace at = switching_layout;
+
+TEST_P(SetUpGnomeInTheDialog, AClickInstallsTheExtensionForTheNextLogin) {
+    constexpr unsigned kUp = 0xff52;
+    constexpr unsigned kReturn = 0xff0d;
+    ASSERT_NO_FATAL_FAILURE(StartPolled());
+    const auto changes = [&](const QRect& area) {
+        const QImage before = Screen().copy(OnScreen(area));
+        return [this, area, before] {
+            return SharedPixels(Screen().copy(OnScreen(area)), before) < 0.9;
+        };
+    };
+    // The menu opens below its button.
+    const QRect& menuButton = kProfileMenuButtons[0].rect;
+    const auto menuShown = changes(QRect(menuButton.left(), menuButton.bottom() + 1, 120, 40));
+    ClickInWindow(menuButton);
+    ASSERT_TRUE(WaitUntil(menuShown, kShowWait)) << "the profile menu did not open";
+    const QPoint dialogAt((window.width - at::kSize.width()) / 2,
+                          (window.height - at::kSize.height()) / 2);
+    const QRect setUp = at::kSetUpGnome.rect.translated(dialogAt);
+    const auto dialogShown = changes(setUp);
+    for (const unsigned key : {kUp, kReturn}) {
+        ASSERT_EQ(gnome->Keys({key}).exitCode, 0);
+    }
+    ASSERT_TRUE(WaitUntil(dialogShown, kShowWait)) << "the switching dialog did not open";
+    ClickInWindow(setUp);
+    const std::string uuid = std::filesystem::path(TORVIK_GNOME_EXTENSION).filename();
+    const std::string installed =
+        gnome->DataHome() + "/gnome-shell/extensions/" + uuid + "/extension.js";
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::is_regular_file(installed); }, kShowWait))
+        << installed;
+    EXPECT_TRUE(WaitUntil([&] { return ExtensionState() == "state: next-login"; }, kShowWait))
+        << ExtensionState();
+    SaveScreenshot();
+}
+
+// The button shows only where the program runs natively on GNOME's Wayland session.
+INSTANTIATE_TEST_SUITE_P(Platforms, SetUpGnomeInTheDialog, testing::Values(kNative), PlatformName);
 
 } // namespace
 } // namespace torvik::test

@@ -418,6 +418,8 @@ TEST_F(SwitchingDialog, OnGnomeTheTopTellsTheExtensionsStateAndOffersItsSetup) {
         {GnomeExtensionState::NoShell, true, false},
         {GnomeExtensionState::Working, false, false},
     };
+    // Without the extension the shell tells no window; the notice says why and what to do.
+    reachText = "The desktop refused to tell which window is in front";
     std::atomic<int> setups = 0;
     gnomeSetup = [&setups] {
         ++setups;
@@ -431,8 +433,7 @@ TEST_F(SwitchingDialog, OnGnomeTheTopTellsTheExtensionsStateAndOffersItsSetup) {
         };
         Open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->GnomeExtensionKnown(); }, kChangeTimeout));
-        EXPECT_EQ(dialog->NoticeText().contains(GnomeExtensionStateText(c.state)), c.told)
-            << dialog->NoticeText().toStdString();
+        EXPECT_EQ(dialog->NoticeText(), c.told ? GnomeExtensionStateText(c.state) : reachText);
         EXPECT_EQ(Find<CVixButton>(at::kSetUpGnome)->isEnabled(), c.setUpOffer);
         if (c.setUpOffer) {
             const int before = setups;
@@ -440,8 +441,7 @@ TEST_F(SwitchingDialog, OnGnomeTheTopTellsTheExtensionsStateAndOffersItsSetup) {
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return dialog->GnomeExtensionKnown(); }, kChangeTimeout));
             EXPECT_EQ(setups, before + 1);
-            EXPECT_TRUE(dialog->NoticeText().contains("Log out and in again"))
-                << dialog->NoticeText().toStdString();
+            EXPECT_EQ(dialog->NoticeText(), "Log out and in again for automatic switching.");
             EXPECT_FALSE(Find<CVixButton>(at::kSetUpGnome)->isEnabled()) << "nothing left to do";
         }
         delete dialog;
