@@ -407,7 +407,7 @@ void CVixMacroCtrl::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setClipRect(0, 0, width() - kScrollBarWidth, height());
     if (background_) {
-        painter.drawImage(rect(), *background_);
+        painter.drawImage(rect(), ForDevice(*background_, painter));
     }
     const CMacro* macro = CurrentMacro();
     if (macro == nullptr) {

@@ -86,7 +86,7 @@ void SkinnedButton::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (const QImage* picture =
             ChooseButtonPicture(pictures_, !isEnabled(), ShowsSelected(), visualState_)) {
-        painter.drawImage(rect(), *picture);
+        painter.drawImage(rect(), ForDevice(*picture, painter));
     }
     DrawCaption(painter);
 }

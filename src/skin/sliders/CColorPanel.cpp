@@ -1,6 +1,7 @@
 #include "skin/sliders/CColorPanel.h"
 
 #include "skin/ControlMessages.h"
+#include "skin/Skin.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -35,7 +36,7 @@ void CColorPanel::SetPicture(std::optional<QImage> picture) {
 void CColorPanel::ShowBelow(QPoint screenPosition) {
     move(screenPosition);
     if (picture_) {
-        resize(picture_->size());
+        resize(LayoutSize(*picture_));
     }
     show();
     autoHideTimer_.start(static_cast<int>(autoHidePeriod_.count()), this);
@@ -57,7 +58,7 @@ void CColorPanel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(rect(), *picture_);
+    painter.drawImage(rect(), ForDevice(*picture_, painter));
 }
 
 void CColorPanel::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixCbnColorButton.h"
 
+#include "skin/Skin.h"
 #include "skin/sliders/CColorPanel.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ void CVixCbnColorButton::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(rect(), **picture);
+    painter.drawImage(rect(), ForDevice(**picture, painter));
 }
 
 void CVixCbnColorButton::mousePressEvent(QMouseEvent* event) {

@@ -299,8 +299,8 @@ TEST(GeneratedSkin, ASecondRunWritesTheSameBytes) {
 
     const QString again = QString::fromStdString(folder.str());
     const QStringList files = FilesUnder(again);
-    EXPECT_EQ(files.size(), 70 + 11 + 3 + 1) << "the table, the surface pictures, the "
-                                                "animation and the font";
+    EXPECT_EQ(files.size(), (70 + 11 + 3) * 2 + 1)
+        << "the table, the surface pictures and the animation, each at 1x and 2x, and the font";
     EXPECT_EQ(files, FilesUnder(kOutput).filter(QRegularExpression("^(TORVIK|RAVOLINE)_Skins/")));
     for (const QString& file : files) {
         EXPECT_EQ(Bytes(again + "/" + file), Bytes(kOutput + "/" + file)) << file.toStdString();
