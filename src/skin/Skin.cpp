@@ -133,7 +133,6 @@ void Skin::Reset() {
         byScale.clear();
     }
     openFile_.reset();
-    origins_.clear();
     rescaled_.clear();
     filesRead_.clear();
 }
@@ -156,6 +155,25 @@ QRect Scaled(const QRect& rect, int scale) {
 QImage AtRatio(QImage picture, int scale) {
     picture.setDevicePixelRatio(scale);
     return picture;
+}
+
+// Where a picture came from, kept in the picture itself: "sheet FAMILY STATE X Y W H" (the
+// rectangle at scale 1, null for the whole sheet) or "file NAME".
+constexpr const char* kOriginKey = "torvik-skin-origin";
+
+QImage WithOrigin(QImage picture, const QString& origin) {
+    picture.setText(kOriginKey, origin);
+    return picture;
+}
+
+QString SheetOrigin(SkinFamily family, int state, const QRect& rect) {
+    return QString("sheet %1 %2 %3 %4 %5 %6")
+        .arg(static_cast<int>(family))
+        .arg(state)
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
 } // namespace
@@ -220,6 +238,7 @@ const QImage* Skin::Sheet(SkinFamily family, int state, int scale) {
         }
         if (sheet.image) {
             sheet.image->setDevicePixelRatio(scale);
+            sheet.image->setText(kOriginKey, SheetOrigin(family, state, {}));
         }
         sheet.tried = true;
     }
@@ -294,11 +313,6 @@ void Skin::ReportFailure() {
     }
 }
 
-QImage Skin::Remember(QImage picture, Origin origin) {
-    origins_.insert(picture.cacheKey(), std::move(origin));
-    return picture;
-}
-
 std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, int top, int right,
                                         int bottom) {
     if (!FamilyHasState(family, state)) {
@@ -309,7 +323,7 @@ std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, 
     if (!cut) {
         return std::nullopt;
     }
-    return Remember(*cut, {family, state, rect, {}});
+    return WithOrigin(*cut, SheetOrigin(family, state, rect));
 }
 
 // The rectangle at scale 1; the picture has the device pixel ratio of the sheet it came from.
@@ -358,11 +372,7 @@ std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, const QRec
 
 const QImage* Skin::WholeSkin(SkinFamily family) {
     const int scale = UsableScale(family, SkinState::Normal, CutScale());
-    const QImage* sheet = Sheet(family, SkinState::Normal, scale);
-    if (sheet != nullptr) {
-        Remember(*sheet, {family, SkinState::Normal, {}, {}});
-    }
-    return sheet;
+    return Sheet(family, SkinState::Normal, scale);
 }
 
 std::optional<QImage> Skin::SkinCopy(SkinFamily family) {
@@ -376,7 +386,7 @@ std::optional<QImage> Skin::LoadNamedPicture(const QString& fileName) {
     if (!picture) {
         return std::nullopt;
     }
-    return Remember(*picture, {SkinFamily::Main, SkinState::Normal, {}, fileName});
+    return WithOrigin(*picture, "file " + fileName);
 }
 
 std::optional<QImage> Skin::ReadNamedPicture(const QString& fileName, int scale) {
@@ -398,22 +408,31 @@ std::optional<QImage> Skin::ReadNamedPicture(const QString& fileName, int scale)
 }
 
 QImage Skin::AtScale(const QImage& picture, int scale) {
-    if (qRound(picture.devicePixelRatio()) == scale) {
+    const QString origin = picture.text(kOriginKey);
+    if (qRound(picture.devicePixelRatio()) == scale || origin.isEmpty()) {
         return picture;
     }
-    const auto origin = origins_.constFind(picture.cacheKey());
-    if (origin == origins_.constEnd()) {
-        return picture;
-    }
-    const QPair<qint64, int> key(picture.cacheKey(), scale);
+    const QString key = origin + QString(" @%1").arg(scale);
     if (const auto known = rescaled_.constFind(key); known != rescaled_.constEnd()) {
         return *known;
     }
+    std::optional<QImage> again;
+    if (origin.startsWith("file ")) {
+        again = ReadNamedPicture(origin.mid(5), scale);
+    } else {
+        const QStringList fields = origin.split(' ');
+        const auto field = [&fields](int index) {
+            return fields.value(index).toInt();
+        };
+        const bool known =
+            fields.size() == 7 && field(1) >= 0 && field(1) < static_cast<int>(kSkinFiles.size());
+        const auto family = static_cast<SkinFamily>(field(1));
+        if (known && FamilyHasState(family, field(2))) {
+            again = Cut(family, field(2), scale, QRect(field(3), field(4), field(5), field(6)));
+        }
+    }
     // A file that went missing since the first cut leaves the picture as it was.
-    const std::optional<QImage> again =
-        origin->fileName.isEmpty() ? Cut(origin->family, origin->state, scale, origin->rect)
-                                   : ReadNamedPicture(origin->fileName, scale);
-    const QImage result = again.value_or(picture);
+    const QImage result = again ? WithOrigin(*again, origin) : picture;
     rescaled_.insert(key, result);
     return result;
 }

@@ -142,8 +142,9 @@ public:
     // The scale new cuts are made at: the primary screen's (1 without an application).
     int CutScale() const;
     // A picture this skin gave, as a screen of that scale draws it: cut again from the sheets of
-    // that scale (once; kept for the run) when it was cut at another. Any other picture, and one
-    // at that scale already, is returned as it is.
+    // that scale (once; kept for the run) when it was cut at another. Each picture carries where
+    // it came from in its text "torvik-skin-origin". Any other picture, and one at that scale
+    // already, is returned as it is.
     QImage AtScale(const QImage& picture, int scale);
     // The files whose pixels were read (or are being read by Preload), in order: what a screen
     // made the skin load.
@@ -188,16 +189,9 @@ private:
     };
     std::optional<OpenSheetFile> openFile_;
 
-    // Where each picture given out came from, by its cache key, for AtScale.
-    struct Origin {
-        SkinFamily family;
-        int state;
-        QRect rect;       // at scale 1; null: the whole sheet
-        QString fileName; // set: a picture by name instead
-    };
-    QImage Remember(QImage picture, Origin origin);
-    QHash<qint64, Origin> origins_;
-    QHash<QPair<qint64, int>, QImage> rescaled_;
+    // The pictures AtScale cut again, by their origin and scale: each once, however often the
+    // windows cut the same rectangle.
+    QHash<QString, QImage> rescaled_;
     QStringList filesRead_;
 
     LoadFailureHandler failureHandler_;

@@ -201,11 +201,21 @@ TEST_F(SkinFolder, AtScaleTwoAPictureIsCutAgainFromTheSharpSheetOnce) {
         EXPECT_EQ(sharp.pixelColor(marker), QColor::fromRgb(int(SkinFamily::SensorPage), 0, 200));
     }
     EXPECT_EQ(Skin::Instance().AtScale(cut, 2).cacheKey(), sharp.cacheKey()) << "cut once";
+    const QImage again = Skin::Instance()
+                             .SkinPicture(SkinFamily::SensorPage, SkinState::Pressed, 8, 4, 20, 10)
+                             .value();
+    EXPECT_EQ(Skin::Instance().AtScale(again, 2).cacheKey(), sharp.cacheKey())
+        << "once also for a window that cuts the same rectangle again";
     EXPECT_EQ(Skin::Instance().AtScale(sharp, 2).cacheKey(), sharp.cacheKey());
     EXPECT_EQ(Skin::Instance().AtScale(cut, 1).cacheKey(), cut.cacheKey());
 
+    const SkinSheet panel[] = {{SkinFamily::ColorPanel, SkinState::Normal}};
+    Skin::Instance().Preload(panel, 2);
     const QImage sheet = Skin::Instance().SkinCopy(SkinFamily::ColorPanel).value();
     EXPECT_EQ(Skin::Instance().AtScale(sheet, 2).size(), QSize(80, 40));
+    EXPECT_EQ(
+        Skin::Instance().FilesRead().count(QString::fromStdString(folder / "ColorPanel@2x.bmp")), 1)
+        << "the preloaded sheet";
     QImage named(3, 3, QImage::Format_RGB32);
     named.fill(Qt::red);
     named.save(QString::fromStdString(folder / "50.bmp"), "BMP");
