@@ -157,6 +157,28 @@ QImage AtRatio(QImage picture, int scale) {
     return picture;
 }
 
+// The rectangle of a loaded sheet as a read-only picture over the sheet's own pixels, which stay
+// while it lives: the controls' pictures from a sheet shown whole (a window's background) cost no
+// copy. A rectangle reaching outside the sheet is copied, its parts outside zero as QImage::copy
+// leaves them.
+QImage SheetPart(const QImage& sheet, const QRect& rect) {
+    if (rect.isEmpty() || !sheet.rect().contains(rect) || sheet.depth() % 8 != 0 ||
+        sheet.colorCount() > 0) {
+        return sheet.copy(rect);
+    }
+    auto* kept = new QImage(sheet);
+    const uchar* first = sheet.constScanLine(rect.y()) + rect.x() * (sheet.depth() / 8);
+    return QImage(
+        first, rect.width(), rect.height(), sheet.bytesPerLine(), sheet.format(),
+        [](void* picture) { delete static_cast<QImage*>(picture); }, kept);
+}
+
+// A sharp file that is not its 1x picture at twice the size would cut the wrong places.
+void TellUnusableSharpFile(const QString& path, int scale) {
+    qWarning("torvik: %s is not the skin's picture at %dx; the 1x picture is drawn",
+             qPrintable(path), scale);
+}
+
 // Where a picture came from, kept in the picture itself: "sheet FAMILY STATE X Y W H" (the
 // rectangle at scale 1, null for the whole sheet) or "file NAME".
 constexpr const char* kOriginKey = "torvik-skin-origin";
@@ -264,8 +286,7 @@ int Skin::UsableScale(SkinFamily family, int state, int scale) {
         sharp.usable = present && QImageReader(path).size() ==
                                       QImageReader(SheetPath(family, state, 1)).size() * scale;
         if (present && !*sharp.usable) {
-            qWarning("torvik: %s is not the skin's picture at %dx; the 1x picture is drawn",
-                     qPrintable(path), scale);
+            TellUnusableSharpFile(path, scale);
         }
     }
     return *sharp.usable ? scale : 1;
@@ -323,7 +344,7 @@ std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, 
     if (!cut) {
         return std::nullopt;
     }
-    return WithOrigin(*cut, SheetOrigin(family, state, rect));
+    return WithOrigin(std::move(*cut), SheetOrigin(family, state, rect));
 }
 
 // The rectangle at scale 1; the picture has the device pixel ratio of the sheet it came from.
@@ -343,7 +364,7 @@ std::optional<QImage> Skin::Cut(SkinFamily family, int state, int scale, const Q
         ReportFailure();
         return std::nullopt;
     }
-    return rect.isNull() ? *sheet : AtRatio(sheet->copy(scaled), scale);
+    return rect.isNull() ? *sheet : AtRatio(SheetPart(*sheet, scaled), scale);
 }
 
 std::optional<QImage> Skin::CutFromFile(SkinFamily family, int state, int scale,
@@ -386,7 +407,7 @@ std::optional<QImage> Skin::LoadNamedPicture(const QString& fileName) {
     if (!picture) {
         return std::nullopt;
     }
-    return WithOrigin(*picture, "file " + fileName);
+    return WithOrigin(std::move(*picture), "file " + fileName);
 }
 
 std::optional<QImage> Skin::ReadNamedPicture(const QString& fileName, int scale) {
@@ -399,8 +420,7 @@ std::optional<QImage> Skin::ReadNamedPicture(const QString& fileName, int scale)
             if (picture && picture->size() == size) {
                 return AtRatio(*picture, scale);
             }
-            qWarning("torvik: %s is not the skin's picture at %dx; the 1x picture is drawn",
-                     qPrintable(sharp), scale);
+            TellUnusableSharpFile(sharp, scale);
         }
     }
     filesRead_.append(Folder() + "/" + fileName);

@@ -406,6 +406,8 @@ bool CVixMacroCtrl::event(QEvent* event) {
 void CVixMacroCtrl::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setClipRect(0, 0, width() - kScrollBarWidth, height());
+    // Fractional device ratios scale the sharp picture down.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (background_) {
         painter.drawImage(rect(), ForDevice(*background_, painter));
     }

@@ -1,6 +1,7 @@
 // The skin on scaled screens, with the generated skin folder: three offscreen screens of device
 // pixel ratios 2 (the primary), 1 and 1.5.
 #include "TestFiles.h"
+#include "pages/lighting/CVixMouseStatic.h"
 #include "skin/CVixImageDialog.h"
 #include "skin/Skin.h"
 #include "skin/buttons/CVixButton.h"
@@ -193,6 +194,29 @@ TEST_F(ScaledScreens, TheGaugeCutsItsSharpFillInTheSkinsPixels) {
     const QRect shownPart(0, kGauge.height() - filled, kGauge.width(), filled);
     const QRect fillPart(kGauge.left(), kGauge.top(), kGauge.width(), filled);
     EXPECT_EQ(Shot(gauge, shownPart), FileRegion(kSkins, "Sensor_Down@2x.bmp", Times(fillPart, 2)));
+}
+
+TEST_F(ScaledScreens, TheLightingPreviewIsComposedAtItsScreensRatio) {
+    CVixMouseStatic preview;
+    preview.resize(190, 323);
+    preview.SetPicture(Skin::Instance().SkinCopy(SkinFamily::MousePicture));
+    ASSERT_TRUE(ShowOn(preview, Screen("sharp")));
+    const QImage shown = preview.Render();
+    ASSERT_EQ(shown.size(), QSize(380, 646));
+    EXPECT_EQ(shown.devicePixelRatio(), 2.0);
+    // Where the mouse picture is opaque it covers the zones: its own sharp pixels show.
+    const QImage sharp = LoadImageFile(kSkins + "/Mouse@2x.png").value();
+    const QImage composed = shown.convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    for (int y = 0; y < sharp.height(); ++y) {
+        for (int x = 0; x < sharp.width(); ++x) {
+            if (qAlpha(sharp.pixel(x, y)) == 255) {
+                ++opaque;
+                ASSERT_EQ(composed.pixel(x, y), sharp.pixel(x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(opaque, sharp.width() * sharp.height() / 2);
 }
 
 // Fills the folder as a skin made for 1x only: the generated skin's 1x sheets, linked.
