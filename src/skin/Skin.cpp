@@ -173,6 +173,20 @@ QImage SheetPart(const QImage& sheet, const QRect& rect) {
         [](void* picture) { delete static_cast<QImage*>(picture); }, kept);
 }
 
+// The size a picture file gives in its header; an invalid size when it is missing or no picture.
+// The skin's BMPs are read without Qt's image readers, which would load their plugins at start.
+QSize PictureFileSize(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    if (const std::optional<Bmp24Layout> layout = ReadBmp24Layout(file)) {
+        return {layout->width, layout->height};
+    }
+    file.close();
+    return QImageReader(path).size();
+}
+
 // A sharp file that is not its 1x picture at twice the size would cut the wrong places.
 void TellUnusableSharpFile(const QString& path, int scale) {
     qWarning("torvik: %s is not the skin's picture at %dx; the 1x picture is drawn",
@@ -283,8 +297,8 @@ int Skin::UsableScale(SkinFamily family, int state, int scale) {
         // Read from the headers only: a sheet that does not match would cut the wrong places.
         const QString path = SheetPath(family, state, scale);
         const bool present = QFile::exists(path);
-        sharp.usable = present && QImageReader(path).size() ==
-                                      QImageReader(SheetPath(family, state, 1)).size() * scale;
+        sharp.usable = present && PictureFileSize(path) ==
+                                      PictureFileSize(SheetPath(family, state, 1)) * scale;
         if (present && !*sharp.usable) {
             TellUnusableSharpFile(path, scale);
         }
@@ -416,7 +430,7 @@ std::optional<QImage> Skin::ReadNamedPicture(const QString& fileName, int scale)
         if (QFile::exists(sharp)) {
             filesRead_.append(sharp);
             const std::optional<QImage> picture = LoadImageFile(sharp);
-            const QSize size = QImageReader(Folder() + "/" + fileName).size() * scale;
+            const QSize size = PictureFileSize(Folder() + "/" + fileName) * scale;
             if (picture && picture->size() == size) {
                 return AtRatio(*picture, scale);
             }
@@ -447,7 +461,9 @@ QImage Skin::AtScale(const QImage& picture, int scale) {
         const bool known =
             fields.size() == 7 && field(1) >= 0 && field(1) < static_cast<int>(kSkinFiles.size());
         const auto family = static_cast<SkinFamily>(field(1));
-        if (known && FamilyHasState(family, field(2))) {
+        // A folder without the sharp sheet gives the same picture again: it is kept as it is.
+        if (known && FamilyHasState(family, field(2)) &&
+            UsableScale(family, field(2), scale) != qRound(picture.devicePixelRatio())) {
             again = Cut(family, field(2), scale, QRect(field(3), field(4), field(5), field(6)));
         }
     }

@@ -257,6 +257,9 @@ TEST_F(ScaledScreens, AFolderMadeFor1xIsDrawnFromItsOwnPicturesWithoutAFailure) 
         EXPECT_EQ(Opaque(*cut), FileRegion(kSkins, "Main_Over.bmp", kTab)) << c.name;
         ASSERT_TRUE(ShowOn(skinned.window, Screen("sharp"))) << c.name;
         EXPECT_EQ(Shot(skinned.window, kTab).size(), kTab.size() * 2) << c.name;
+        const QImage& background = *skinned.window.BackgroundImage();
+        EXPECT_EQ(Skin::Instance().AtScale(background, 2).cacheKey(), background.cacheKey())
+            << c.name << ": drawn from the picture it has, not from a copy cut again";
         EXPECT_EQ(failures, 0) << c.name;
     }
 }
