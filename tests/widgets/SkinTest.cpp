@@ -133,6 +133,15 @@ TEST_F(SkinFolder, WholeSheetsAndCopies) {
     const std::optional<QImage> copy = Skin::Instance().SkinCopy(SkinFamily::ColorPanel);
     ASSERT_TRUE(copy);
     EXPECT_EQ(*copy, *sheet);
+
+    // A cut from the loaded sheet shares its pixels, and keeps them when the skin lets it go.
+    const QImage cut = Skin::Instance()
+                           .SkinPicture(SkinFamily::ColorPanel, SkinState::Normal, 8, 4, 20, 10)
+                           .value();
+    Skin::Instance().Reset();
+    EXPECT_EQ(cut.size(), QSize(12, 6));
+    EXPECT_EQ(cut.pixelColor(2, 1), QColor::fromRgb(int(SkinFamily::ColorPanel), 0, 255));
+    EXPECT_EQ(cut.pixelColor(0, 0), QColor::fromRgb(40, 40, 40));
 }
 
 TEST_F(SkinFolder, MissingSheetReportsTheFailureOnceOnTheFirstCut) {
