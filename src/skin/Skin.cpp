@@ -316,12 +316,14 @@ void Skin::Preload(std::span<const SkinSheet> sheets, int scale) {
         if (!FamilyHasState(wanted.family, wanted.state)) {
             continue;
         }
-        LoadedSheet& sheet = Slot(wanted.family, wanted.state, scale);
+        // A folder without the sharp sheet is drawn from its own, which is read instead.
+        const int usable = UsableScale(wanted.family, wanted.state, scale);
+        LoadedSheet& sheet = Slot(wanted.family, wanted.state, usable);
         if (sheet.tried || sheet.preloading.valid()) {
             continue;
         }
         Read& read = reads.emplace_back();
-        read.path = SheetPath(wanted.family, wanted.state, scale);
+        read.path = SheetPath(wanted.family, wanted.state, usable);
         filesRead_.append(read.path);
         sheet.preloading = read.image.get_future();
     }

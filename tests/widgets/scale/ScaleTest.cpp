@@ -244,6 +244,11 @@ TEST_F(ScaledScreens, AFolderMadeFor1xIsDrawnFromItsOwnPicturesWithoutAFailure) 
                                     QString::fromStdString(folder / "Main_Normal@2x.bmp")));
         }
         UseFolder(QString::fromStdString(folder.str()));
+        const SkinSheet first[] = {{SkinFamily::Main, SkinState::Normal}};
+        Skin::Instance().Preload(first, 2);
+        EXPECT_EQ(Skin::Instance().FilesRead(),
+                  QStringList(QString::fromStdString(folder / "Main_Normal.bmp")))
+            << c.name << ": the start reads the 1x sheet it will draw";
         SkinnedWindow skinned;
         EXPECT_EQ(skinned.window.size(), QSize(800, 600)) << c.name;
         EXPECT_EQ(skinned.window.BackgroundImage()->devicePixelRatio(), 1.0) << c.name;
