@@ -58,7 +58,7 @@ int CRavoApp::Run() {
         return 0;
     }
     // Another core reads the first paint's sheets while Qt starts up.
-    Skin::Instance().Preload(CRavoDlg::kFirstPaintSheets);
+    Skin::Instance().Preload(CRavoDlg::kFirstPaintSheets, PictureScaleFromEnvironment());
     QApplication application(argc_, argv_);
     StartStallProbe();
     QApplication::setApplicationName("TORVIK Config");

@@ -1,6 +1,7 @@
 #include "skin/CVixImageDialog.h"
 
 #include "skin/InsideDialogs.h"
+#include "skin/Skin.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -39,7 +40,7 @@ CVixImageDialog::~CVixImageDialog() {
 
 void CVixImageDialog::SetBackgroundImage(const QImage& picture) {
     background_ = picture;
-    setFixedSize(picture.size());
+    setFixedSize(LayoutSize(picture));
     update();
 }
 
@@ -160,7 +161,7 @@ void CVixImageDialog::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), *background_);
+    painter.drawImage(rect(), ForDevice(*background_, painter));
 }
 
 void CVixImageDialog::mousePressEvent(QMouseEvent* event) {

@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -126,8 +129,12 @@ void Skin::SetLoadFailureHandler(LoadFailureHandler handler) {
 
 void Skin::Reset() {
     failureReported_ = false;
-    sheets_.clear();
+    for (std::vector<std::vector<LoadedSheet>>& byScale : sheets_) {
+        byScale.clear();
+    }
     openFile_.reset();
+    rescaled_.clear();
+    filesRead_.clear();
 }
 
 namespace {
@@ -141,37 +148,165 @@ bool FamilyHasState(SkinFamily family, int state) {
     return state >= 0 && state < static_cast<int>(FamilyFiles(family).files.size());
 }
 
-} // namespace
-
-QString Skin::SheetPath(SkinFamily family, int state) const {
-    return Folder() + "/" + FamilyFiles(family).files[static_cast<std::size_t>(state)];
+QRect Scaled(const QRect& rect, int scale) {
+    return {rect.topLeft() * scale, rect.size() * scale};
 }
 
-Skin::LoadedSheet& Skin::Slot(SkinFamily family, int state) {
-    if (sheets_.empty()) {
-        sheets_.resize(kSkinFiles.size());
+QImage AtRatio(QImage picture, int scale) {
+    picture.setDevicePixelRatio(scale);
+    return picture;
+}
+
+// The rectangle of a loaded sheet as a read-only picture over the sheet's own pixels, which stay
+// while it lives: the controls' pictures from a sheet shown whole (a window's background) cost no
+// copy. A rectangle reaching outside the sheet is copied, its parts outside zero as QImage::copy
+// leaves them.
+QImage SheetPart(const QImage& sheet, const QRect& rect) {
+    if (rect.isEmpty() || !sheet.rect().contains(rect) || sheet.depth() % 8 != 0 ||
+        sheet.colorCount() > 0) {
+        return sheet.copy(rect);
     }
-    std::vector<LoadedSheet>& states = sheets_[static_cast<std::size_t>(family)];
+    auto* kept = new QImage(sheet);
+    const uchar* first = sheet.constScanLine(rect.y()) + rect.x() * (sheet.depth() / 8);
+    return QImage(
+        first, rect.width(), rect.height(), sheet.bytesPerLine(), sheet.format(),
+        [](void* picture) { delete static_cast<QImage*>(picture); }, kept);
+}
+
+// The size a picture file gives in its header; an invalid size when it is missing or no picture.
+// The skin's BMPs are read without Qt's image readers, which would load their plugins at start.
+QSize PictureFileSize(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    if (const std::optional<Bmp24Layout> layout = ReadBmp24Layout(file)) {
+        return {layout->width, layout->height};
+    }
+    file.close();
+    return QImageReader(path).size();
+}
+
+// A sharp file that is not its 1x picture at twice the size would cut the wrong places.
+void TellUnusableSharpFile(const QString& path, int scale) {
+    qWarning("torvik: %s is not the skin's picture at %dx; the 1x picture is drawn",
+             qPrintable(path), scale);
+}
+
+// Where a picture came from, kept in the picture itself: "sheet FAMILY STATE X Y W H" (the
+// rectangle at scale 1, null for the whole sheet) or "file NAME".
+constexpr const char* kOriginKey = "torvik-skin-origin";
+
+QImage WithOrigin(QImage picture, const QString& origin) {
+    picture.setText(kOriginKey, origin);
+    return picture;
+}
+
+QString SheetOrigin(SkinFamily family, int state, const QRect& rect) {
+    return QString("sheet %1 %2 %3 %4 %5 %6")
+        .arg(static_cast<int>(family))
+        .arg(state)
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+} // namespace
+
+int PictureScale(qreal devicePixelRatio) {
+    return devicePixelRatio > 1.0 ? 2 : 1;
+}
+
+int PictureScaleFromEnvironment() {
+    const auto factor = [](const char* variable, const QString& text) {
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!text.isEmpty() && (!ok || value <= 0)) {
+            qWarning("torvik: %s does not give a scale factor: \"%s\"", variable, qPrintable(text));
+        }
+        return ok && value > 0 ? value : 1.0;
+    };
+    // "2;1" or "HDMI-1=2;DP-1=1": the first screen's factor.
+    const QString first = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS").section(';', 0, 0);
+    const QString screenFactor = first.contains('=') ? first.section('=', 1) : first;
+    return PictureScale(factor("QT_SCALE_FACTOR", qEnvironmentVariable("QT_SCALE_FACTOR")) *
+                        factor("QT_SCREEN_SCALE_FACTORS", screenFactor));
+}
+
+QString ScaledFileName(const QString& fileName, int scale) {
+    if (scale == 1) {
+        return fileName;
+    }
+    const qsizetype dot = fileName.lastIndexOf('.');
+    const qsizetype end = dot < 0 ? fileName.size() : dot;
+    return fileName.left(end) + QString("@%1x").arg(scale) + fileName.mid(end);
+}
+
+QString Skin::SheetPath(SkinFamily family, int state, int scale) const {
+    return Folder() + "/" +
+           ScaledFileName(FamilyFiles(family).files[static_cast<std::size_t>(state)], scale);
+}
+
+Skin::LoadedSheet& Skin::Slot(SkinFamily family, int state, int scale) {
+    std::vector<std::vector<LoadedSheet>>& families = sheets_[scale - 1];
+    if (families.empty()) {
+        families.resize(kSkinFiles.size());
+    }
+    std::vector<LoadedSheet>& states = families[static_cast<std::size_t>(family)];
     states.resize(FamilyFiles(family).files.size());
     return states[static_cast<std::size_t>(state)];
 }
 
 // Each sheet is decoded the first time a picture is cut from it, so the sheets of windows not
 // shown yet (pop-ups, hidden pages) cost nothing at start.
-const QImage* Skin::Sheet(SkinFamily family, int state) {
+const QImage* Skin::Sheet(SkinFamily family, int state, int scale) {
     if (!FamilyHasState(family, state)) {
         return nullptr;
     }
-    LoadedSheet& sheet = Slot(family, state);
+    LoadedSheet& sheet = Slot(family, state, scale);
     if (!sheet.tried) {
-        sheet.image = sheet.preloading.valid() ? sheet.preloading.get()
-                                               : LoadImageFile(SheetPath(family, state));
+        if (sheet.preloading.valid()) {
+            sheet.image = sheet.preloading.get();
+        } else {
+            filesRead_.append(SheetPath(family, state, scale));
+            sheet.image = LoadImageFile(filesRead_.back());
+        }
+        if (sheet.image) {
+            sheet.image->setDevicePixelRatio(scale);
+            sheet.image->setText(kOriginKey, SheetOrigin(family, state, {}));
+        }
         sheet.tried = true;
     }
     return sheet.image ? &*sheet.image : nullptr;
 }
 
-void Skin::Preload(std::span<const SkinSheet> sheets) {
+int Skin::CutScale() const {
+    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+                                ? QGuiApplication::primaryScreen()
+                                : nullptr;
+    return screen != nullptr ? PictureScale(screen->devicePixelRatio()) : 1;
+}
+
+int Skin::UsableScale(SkinFamily family, int state, int scale) {
+    if (scale == 1) {
+        return 1;
+    }
+    LoadedSheet& sharp = Slot(family, state, scale);
+    if (!sharp.usable) {
+        // Read from the headers only: a sheet that does not match would cut the wrong places.
+        const QString path = SheetPath(family, state, scale);
+        const bool present = QFile::exists(path);
+        sharp.usable = present && PictureFileSize(path) ==
+                                      PictureFileSize(SheetPath(family, state, 1)) * scale;
+        if (present && !*sharp.usable) {
+            TellUnusableSharpFile(path, scale);
+        }
+    }
+    return *sharp.usable ? scale : 1;
+}
+
+void Skin::Preload(std::span<const SkinSheet> sheets, int scale) {
     struct Read {
         QString path;
         std::promise<std::optional<QImage>> image;
@@ -181,12 +316,15 @@ void Skin::Preload(std::span<const SkinSheet> sheets) {
         if (!FamilyHasState(wanted.family, wanted.state)) {
             continue;
         }
-        LoadedSheet& sheet = Slot(wanted.family, wanted.state);
+        // A folder without the sharp sheet is drawn from its own, which is read instead.
+        const int usable = UsableScale(wanted.family, wanted.state, scale);
+        LoadedSheet& sheet = Slot(wanted.family, wanted.state, usable);
         if (sheet.tried || sheet.preloading.valid()) {
             continue;
         }
         Read& read = reads.emplace_back();
-        read.path = SheetPath(wanted.family, wanted.state);
+        read.path = SheetPath(wanted.family, wanted.state, usable);
+        filesRead_.append(read.path);
         sheet.preloading = read.image.get_future();
     }
     // Qt takes the first thread that uses it (a QFile) for the program's main thread: that must be
@@ -218,31 +356,45 @@ std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, int left, 
         return std::nullopt;
     }
     const QRect rect(left, top, right - left, bottom - top);
-    const LoadedSheet& loaded = Slot(family, state);
+    std::optional<QImage> cut = Cut(family, state, CutScale(), rect);
+    if (!cut) {
+        return std::nullopt;
+    }
+    return WithOrigin(std::move(*cut), SheetOrigin(family, state, rect));
+}
+
+// The rectangle at scale 1; the picture has the device pixel ratio of the sheet it came from.
+std::optional<QImage> Skin::Cut(SkinFamily family, int state, int scale, const QRect& rect) {
+    scale = UsableScale(family, state, scale);
+    const QRect scaled = Scaled(rect, scale);
+    const LoadedSheet& loaded = Slot(family, state, scale);
     // A null rectangle copies the whole sheet, which needs it loaded.
     if (!loaded.tried && !loaded.preloading.valid() && !rect.isNull()) {
-        if (std::optional<QImage> cut = CutFromFile(family, state, rect)) {
-            return cut;
+        if (std::optional<QImage> cut = CutFromFile(family, state, scale, scaled)) {
+            return AtRatio(std::move(*cut), scale);
         }
     }
     // Loaded, or a file that cannot be cut from: loading it reports a file that is no picture.
-    const QImage* sheet = Sheet(family, state);
+    const QImage* sheet = Sheet(family, state, scale);
     if (sheet == nullptr) {
         ReportFailure();
         return std::nullopt;
     }
-    return sheet->copy(rect);
+    return rect.isNull() ? *sheet : AtRatio(SheetPart(*sheet, scaled), scale);
 }
 
-std::optional<QImage> Skin::CutFromFile(SkinFamily family, int state, const QRect& rect) {
-    if (!openFile_ || openFile_->family != family || openFile_->state != state) {
-        auto file = std::make_unique<QFile>(SheetPath(family, state));
+std::optional<QImage> Skin::CutFromFile(SkinFamily family, int state, int scale,
+                                        const QRect& rect) {
+    if (!openFile_ || openFile_->family != family || openFile_->state != state ||
+        openFile_->scale != scale) {
+        auto file = std::make_unique<QFile>(SheetPath(family, state, scale));
         if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             openFile_.reset();
             return std::nullopt;
         }
+        filesRead_.append(file->fileName());
         std::optional<Bmp24Layout> layout = ReadBmp24Layout(*file);
-        openFile_ = OpenSheetFile{family, state, std::move(file), layout};
+        openFile_ = OpenSheetFile{family, state, scale, std::move(file), layout};
     }
     if (!openFile_->layout) {
         return std::nullopt;
@@ -256,7 +408,8 @@ std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, const QRec
 }
 
 const QImage* Skin::WholeSkin(SkinFamily family) {
-    return Sheet(family, SkinState::Normal);
+    const int scale = UsableScale(family, SkinState::Normal, CutScale());
+    return Sheet(family, SkinState::Normal, scale);
 }
 
 std::optional<QImage> Skin::SkinCopy(SkinFamily family) {
@@ -265,8 +418,61 @@ std::optional<QImage> Skin::SkinCopy(SkinFamily family) {
     return sheet != nullptr ? std::optional<QImage>(*sheet) : std::nullopt;
 }
 
-std::optional<QImage> Skin::LoadNamedPicture(const QString& fileName) const {
-    return LoadImageFile(Folder() + "/" + fileName);
+std::optional<QImage> Skin::LoadNamedPicture(const QString& fileName) {
+    std::optional<QImage> picture = ReadNamedPicture(fileName, CutScale());
+    if (!picture) {
+        return std::nullopt;
+    }
+    return WithOrigin(std::move(*picture), "file " + fileName);
+}
+
+std::optional<QImage> Skin::ReadNamedPicture(const QString& fileName, int scale) {
+    if (scale != 1) {
+        const QString sharp = Folder() + "/" + ScaledFileName(fileName, scale);
+        if (QFile::exists(sharp)) {
+            filesRead_.append(sharp);
+            const std::optional<QImage> picture = LoadImageFile(sharp);
+            const QSize size = PictureFileSize(Folder() + "/" + fileName) * scale;
+            if (picture && picture->size() == size) {
+                return AtRatio(*picture, scale);
+            }
+            TellUnusableSharpFile(sharp, scale);
+        }
+    }
+    filesRead_.append(Folder() + "/" + fileName);
+    return LoadImageFile(filesRead_.back());
+}
+
+QImage Skin::AtScale(const QImage& picture, int scale) {
+    const QString origin = picture.text(kOriginKey);
+    if (qRound(picture.devicePixelRatio()) == scale || origin.isEmpty()) {
+        return picture;
+    }
+    const QString key = origin + QString(" @%1").arg(scale);
+    if (const auto known = rescaled_.constFind(key); known != rescaled_.constEnd()) {
+        return *known;
+    }
+    std::optional<QImage> again;
+    if (origin.startsWith("file ")) {
+        again = ReadNamedPicture(origin.mid(5), scale);
+    } else {
+        const QStringList fields = origin.split(' ');
+        const auto field = [&fields](int index) {
+            return fields.value(index).toInt();
+        };
+        const bool known =
+            fields.size() == 7 && field(1) >= 0 && field(1) < static_cast<int>(kSkinFiles.size());
+        const auto family = static_cast<SkinFamily>(field(1));
+        // A folder without the sharp sheet gives the same picture again: it is kept as it is.
+        if (known && FamilyHasState(family, field(2)) &&
+            UsableScale(family, field(2), scale) != qRound(picture.devicePixelRatio())) {
+            again = Cut(family, field(2), scale, QRect(field(3), field(4), field(5), field(6)));
+        }
+    }
+    // A file that went missing since the first cut leaves the picture as it was.
+    const QImage result = again ? WithOrigin(*again, origin) : picture;
+    rescaled_.insert(key, result);
+    return result;
 }
 
 QString LoadSkinFont() {
@@ -319,6 +525,12 @@ void DrawSkinText(QPainter& painter, const QString& text, const QColor& color,
     // Like TextOut, the origin is the top-left corner of the text cell.
     painter.drawText(origin.x(), origin.y() + metrics.ascent(), text);
     painter.restore();
+}
+
+QImage ForDevice(const QImage& picture, const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    const int scale = PictureScale(device != nullptr ? device->devicePixelRatio() : 1.0);
+    return Skin::Instance().AtScale(picture, scale);
 }
 
 } // namespace torvik

@@ -5,10 +5,12 @@
 #include <QColor>
 #include <QFile>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <future>
 #include <memory>
@@ -85,11 +87,28 @@ inline constexpr const char* kSkinFontFace = "NeoSansStd-Regular";
 // missing or not an image.
 std::optional<QImage> LoadImageFile(const QString& path);
 
+// The scale of the pictures a screen of this device pixel ratio is drawn from: 1, the skin's own
+// pictures, or 2, the sharp ones ("NAME@2x.bmp" beside "NAME.bmp") for any ratio above 1.
+// Fractional ratios draw the sharp pictures scaled down, never the skin's own scaled up.
+int PictureScale(qreal devicePixelRatio);
+// The picture scale Qt's scaling variables give the first screen, before any screen is known
+// (QT_SCALE_FACTOR times the first of QT_SCREEN_SCALE_FACTORS): what the start preloads at. A
+// screen that scales by itself (Xft.dpi, a Wayland output's scale) is seen only once Qt is up.
+int PictureScaleFromEnvironment();
+// The file of a picture at a scale: "Main_Normal.bmp" at 2 is "Main_Normal@2x.bmp".
+QString ScaledFileName(const QString& fileName, int scale);
+
 // The skin, each sheet loaded once, when its whole picture is first wanted (a background, a copy,
 // a preload), and kept for the run. One per program: the windows and controls cut their pictures
 // from it wherever they are built. Pictures are cut straight from the file of a sheet not loaded
 // (the hover, pressed and disabled sheets, whose whole picture no one wants), which spares
 // decoding all of it.
+//
+// Pictures are cut at the scale of the primary screen (PictureScale): at 2 from the sharp
+// sheets, at rectangles x2, with a device pixel ratio of 2, so a control laid out at a picture's
+// device-independent size is the same at every scale. A picture whose sharp file is missing (a
+// skin folder made for 1x only) comes from the skin's own file. A window on a screen of another
+// scale draws its pictures through AtScale, which cuts them again for it.
 class Skin {
 public:
     // Called the first time a picture is cut from a sheet that did not load. The program's
@@ -118,18 +137,34 @@ public:
     // A copy of that sheet; nothing when it did not load.
     std::optional<QImage> SkinCopy(SkinFamily family);
     // A further picture of the skin folder by file name ("0.bmp", "TQA2-1.bmp").
-    std::optional<QImage> LoadNamedPicture(const QString& fileName) const;
+    std::optional<QImage> LoadNamedPicture(const QString& fileName);
 
-    // Starts reading these sheets on a thread of their own, in this order; the first cut from
-    // one waits for its read if it is not done. At start the program reads the sheets of its first
-    // paint while Qt starts up; needs no QApplication.
-    void Preload(std::span<const SkinSheet> sheets);
+    // The scale new cuts are made at: the primary screen's (1 without an application).
+    int CutScale() const;
+    // A picture this skin gave, as a screen of that scale draws it: cut again from the sheets of
+    // that scale (once; kept for the run) when it was cut at another. Each picture carries where
+    // it came from in its text "torvik-skin-origin". Any other picture, and one at that scale
+    // already, is returned as it is.
+    QImage AtScale(const QImage& picture, int scale);
+    // The files whose pixels were read (or are being read by Preload), in order: what a screen
+    // made the skin load.
+    const QStringList& FilesRead() const { return filesRead_; }
+
+    // Starts reading these sheets at the scale on a thread of their own, in this order; the first
+    // cut from one at that scale waits for its read if it is not done. At start the program reads
+    // the sheets of its first paint while Qt starts up; needs no QApplication.
+    void Preload(std::span<const SkinSheet> sheets, int scale = 1);
 
 private:
     Skin() = default;
-    QString SheetPath(SkinFamily family, int state) const;
-    const QImage* Sheet(SkinFamily family, int state);
-    std::optional<QImage> CutFromFile(SkinFamily family, int state, const QRect& rect);
+    QString SheetPath(SkinFamily family, int state, int scale) const;
+    const QImage* Sheet(SkinFamily family, int state, int scale);
+    std::optional<QImage> CutFromFile(SkinFamily family, int state, int scale, const QRect& rect);
+    std::optional<QImage> Cut(SkinFamily family, int state, int scale, const QRect& rect);
+    // The scale a sheet is really cut at: 1 for a sharp sheet that is missing or whose size is
+    // not twice the skin's own.
+    int UsableScale(SkinFamily family, int state, int scale);
+    std::optional<QImage> ReadNamedPicture(const QString& fileName, int scale);
     void ReportFailure();
 
     QString folder_;
@@ -138,19 +173,26 @@ private:
         bool tried = false;
         std::optional<QImage> image; // nothing when the file did not load
         std::future<std::optional<QImage>> preloading;
+        std::optional<bool> usable; // sharp sheets: checked at their first cut
     };
-    LoadedSheet& Slot(SkinFamily family, int state);
+    LoadedSheet& Slot(SkinFamily family, int state, int scale);
 
-    std::vector<std::vector<LoadedSheet>> sheets_; // by family, then state
+    std::vector<std::vector<LoadedSheet>> sheets_[2]; // by scale - 1, then family, then state
     // The sheet file last cut from, kept open for the next cut: a window cuts a state's pictures
     // one after another.
     struct OpenSheetFile {
         SkinFamily family;
         int state;
+        int scale;
         std::unique_ptr<QFile> file;
         std::optional<Bmp24Layout> layout; // nothing: not a 24-bit BMP
     };
     std::optional<OpenSheetFile> openFile_;
+
+    // The pictures AtScale cut again, by their origin and scale: each once, however often the
+    // windows cut the same rectangle.
+    QHash<QString, QImage> rescaled_;
+    QStringList filesRead_;
 
     LoadFailureHandler failureHandler_;
     std::jthread preloader_; // last: joined before the sheets go
@@ -162,6 +204,15 @@ private:
 QString LoadSkinFont();
 // A font as the controls describe them: a face, a height in pixels and a weight (400 normal).
 QFont SkinFont(const QString& face, int pixelHeight, int weight = 400);
+
+// The picture as the painter's device draws it sharp: Skin::AtScale at the device's scale. Every
+// skinned control draws its pictures through it, so a window moved to a screen of another device
+// pixel ratio redraws from the right sheets.
+QImage ForDevice(const QImage& picture, const QPainter& painter);
+// A picture's size in the skin's pixels, whatever its scale: the size controls are laid out at.
+inline QSize LayoutSize(const QImage& picture) {
+    return picture.deviceIndependentSize().toSize();
+}
 
 // Where DrawSkinText puts the top-left corner of text of the given size.
 QPoint SkinTextOrigin(QSize textSize, bool centreHorizontally, bool centreVertically, int left,

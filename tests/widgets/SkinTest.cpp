@@ -1,6 +1,8 @@
 #include "skin/Skin.h"
 
 #include "TestFiles.h"
+#include "skin/CVixImageDialog.h"
+#include "skin/buttons/CVixButton.h"
 
 #include <QDir>
 #include <QPainter>
@@ -34,6 +36,24 @@ protected:
         Skin::Instance().Reset();
         Skin::Instance().SetFolder({});
         Skin::Instance().SetLoadFailureHandler({});
+    }
+
+    // The same sheets at twice the size: state s is the grey (s + 1) * 40 + 10, the marker a 2 x 2
+    // block at (20, 10) with the blue 200, so a cut shows which of the two files it came from.
+    void WriteSharpSheets() {
+        int familyIndex = 0;
+        for (const SkinFamilyFiles& family : SkinFiles()) {
+            for (std::size_t state = 0; state < family.files.size(); ++state) {
+                QImage sheet(80, 40, QImage::Format_RGB32);
+                const int grey = 40 * int(state + 1) + 10;
+                sheet.fill(QColor::fromRgb(grey, grey, grey));
+                QPainter(&sheet).fillRect(20, 10, 2, 2, QColor::fromRgb(familyIndex, 0, 200));
+                sheet.save(QString::fromStdString(folder / "") +
+                               ScaledFileName(family.files[state], 2),
+                           "BMP");
+            }
+            ++familyIndex;
+        }
     }
 
     test::TempFolder folder;
@@ -113,6 +133,15 @@ TEST_F(SkinFolder, WholeSheetsAndCopies) {
     const std::optional<QImage> copy = Skin::Instance().SkinCopy(SkinFamily::ColorPanel);
     ASSERT_TRUE(copy);
     EXPECT_EQ(*copy, *sheet);
+
+    // A cut from the loaded sheet shares its pixels, and keeps them when the skin lets it go.
+    const QImage cut = Skin::Instance()
+                           .SkinPicture(SkinFamily::ColorPanel, SkinState::Normal, 8, 4, 20, 10)
+                           .value();
+    Skin::Instance().Reset();
+    EXPECT_EQ(cut.size(), QSize(12, 6));
+    EXPECT_EQ(cut.pixelColor(2, 1), QColor::fromRgb(int(SkinFamily::ColorPanel), 0, 255));
+    EXPECT_EQ(cut.pixelColor(0, 0), QColor::fromRgb(40, 40, 40));
 }
 
 TEST_F(SkinFolder, MissingSheetReportsTheFailureOnceOnTheFirstCut) {
@@ -141,6 +170,107 @@ TEST_F(SkinFolder, FurtherPicturesByName) {
     EXPECT_EQ(Skin::Instance().LoadNamedPicture("50.bmp")->pixelColor(1, 1), QColor(Qt::red));
     EXPECT_FALSE(Skin::Instance().LoadNamedPicture("60.bmp"));
     EXPECT_FALSE(LoadImageFile(QString::fromStdString(folder.str())));
+}
+
+TEST(SkinScale, PicturesOfScaledScreensAreTheSharpFiles) {
+    EXPECT_EQ(ScaledFileName("Main_Normal.bmp", 2), "Main_Normal@2x.bmp");
+    EXPECT_EQ(ScaledFileName("fw out of date Push.bmp", 2), "fw out of date Push@2x.bmp");
+    EXPECT_EQ(ScaledFileName("Mouse.png", 2), "Mouse@2x.png");
+    EXPECT_EQ(ScaledFileName("Mouse.png", 1), "Mouse.png");
+    struct Case {
+        const char* scaleFactor;
+        const char* screenFactors;
+        int scale;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, 1}, {"1", nullptr, 1},    {"2", nullptr, 2},
+        {"1.25", nullptr, 2},  {nullptr, "2;1", 2},  {nullptr, "DP-1=1;HDMI-1=2", 1},
+        {"0.5", "2", 1},       {"much", nullptr, 1}, {nullptr, "HDMI-1=1.5", 2},
+    };
+    for (const Case& c : cases) {
+        const test::ScopedEnv scaleFactor("QT_SCALE_FACTOR", c.scaleFactor);
+        const test::ScopedEnv screenFactors("QT_SCREEN_SCALE_FACTORS", c.screenFactors);
+        EXPECT_EQ(PictureScaleFromEnvironment(), c.scale)
+            << (c.scaleFactor ? c.scaleFactor : "-") << " "
+            << (c.screenFactors ? c.screenFactors : "-");
+    }
+}
+
+TEST_F(SkinFolder, AtScaleTwoAPictureIsCutAgainFromTheSharpSheetOnce) {
+    WriteSharpSheets();
+    const QImage cut = Skin::Instance()
+                           .SkinPicture(SkinFamily::SensorPage, SkinState::Pressed, 8, 4, 20, 10)
+                           .value();
+    EXPECT_EQ(cut.devicePixelRatio(), 1.0) << "the screen has the ratio 1";
+    const QImage sharp = Skin::Instance().AtScale(cut, 2);
+    EXPECT_EQ(sharp.size(), QSize(24, 12));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp.pixelColor(0, 0), QColor::fromRgb(130, 130, 130));
+    for (const QPoint marker : {QPoint(4, 2), QPoint(5, 3)}) {
+        EXPECT_EQ(sharp.pixelColor(marker), QColor::fromRgb(int(SkinFamily::SensorPage), 0, 200));
+    }
+    EXPECT_EQ(Skin::Instance().AtScale(cut, 2).cacheKey(), sharp.cacheKey()) << "cut once";
+    const QImage again = Skin::Instance()
+                             .SkinPicture(SkinFamily::SensorPage, SkinState::Pressed, 8, 4, 20, 10)
+                             .value();
+    EXPECT_EQ(Skin::Instance().AtScale(again, 2).cacheKey(), sharp.cacheKey())
+        << "once also for a window that cuts the same rectangle again";
+    EXPECT_EQ(Skin::Instance().AtScale(sharp, 2).cacheKey(), sharp.cacheKey());
+    EXPECT_EQ(Skin::Instance().AtScale(cut, 1).cacheKey(), cut.cacheKey());
+
+    const SkinSheet panel[] = {{SkinFamily::ColorPanel, SkinState::Normal}};
+    Skin::Instance().Preload(panel, 2);
+    const QImage sheet = Skin::Instance().SkinCopy(SkinFamily::ColorPanel).value();
+    EXPECT_EQ(Skin::Instance().AtScale(sheet, 2).size(), QSize(80, 40));
+    EXPECT_EQ(
+        Skin::Instance().FilesRead().count(QString::fromStdString(folder / "ColorPanel@2x.bmp")), 1)
+        << "the preloaded sheet";
+    QImage named(3, 3, QImage::Format_RGB32);
+    named.fill(Qt::red);
+    named.save(QString::fromStdString(folder / "50.bmp"), "BMP");
+    named.scaled(6, 6).save(QString::fromStdString(folder / "50@2x.bmp"), "BMP");
+    const QImage byName = Skin::Instance().LoadNamedPicture("50.bmp").value();
+    EXPECT_EQ(Skin::Instance().AtScale(byName, 2).size(), QSize(6, 6));
+
+    QImage own(4, 4, QImage::Format_RGB32);
+    own.fill(Qt::green);
+    EXPECT_EQ(Skin::Instance().AtScale(own, 2).cacheKey(), own.cacheKey())
+        << "a picture not from the skin is drawn as it is";
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(SkinFolder, AtScaleTwoASharpSheetOfAnotherSizeLeavesTheSkinsOwnPicture) {
+    WriteSharpSheets();
+    QImage(30, 30, QImage::Format_RGB32)
+        .save(QString::fromStdString(folder / "Main_Over@2x.bmp"), "BMP");
+    const QImage cut =
+        Skin::Instance().SkinPicture(SkinFamily::Main, SkinState::Hover, 8, 4, 20, 10).value();
+    const QImage sharp = Skin::Instance().AtScale(cut, 2);
+    EXPECT_EQ(sharp.devicePixelRatio(), 1.0);
+    EXPECT_EQ(sharp.size(), QSize(12, 6));
+    EXPECT_EQ(sharp.pixelColor(2, 1), QColor::fromRgb(int(SkinFamily::Main), 0, 255));
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(SkinFolder, AtScaleOneNoSharpFileIsRead) {
+    WriteSharpSheets();
+    const SkinSheet first[] = {{SkinFamily::Main, SkinState::Normal}};
+    Skin::Instance().Preload(first);
+    CVixImageDialog window;
+    window.SetBackgroundImage(Skin::Instance().SkinCopy(SkinFamily::Main).value());
+    auto* button = new CVixButton(&window);
+    button->setGeometry(8, 4, 12, 6);
+    for (const int state : {SkinState::Normal, SkinState::Hover, SkinState::Pressed}) {
+        button->CutPicture(SkinFamily::Main, state);
+    }
+    EXPECT_EQ(window.grab().size(), QSize(40, 20));
+    ASSERT_TRUE(Skin::Instance().LoadNamedPicture("Slider1.bmp"));
+
+    const QStringList read = Skin::Instance().FilesRead();
+    EXPECT_EQ(read.filter("@2x").size(), 0) << read.join(' ').toStdString();
+    EXPECT_TRUE(read.contains(QString::fromStdString(folder / "Main_Normal.bmp")));
+    EXPECT_TRUE(read.contains(QString::fromStdString(folder / "Main_Over.bmp")));
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(SkinText, OriginCentresWithIntegerDivision) {

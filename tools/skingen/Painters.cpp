@@ -519,8 +519,11 @@ void PaintScale(QPainter& painter, const Item& item) {
         const int centre = ThumbCentre(r, s, value);
         Fill(painter, QRect(centre - 1, top, 2, 4), kTextDim);
         const int width = metrics.horizontalAdvance(text) + 4;
-        // A number at the end of a long track keeps inside the sheet.
-        const int left = std::clamp(centre - width / 2, 0, painter.device()->width() - width);
+        // A number at the end of a long track keeps inside the sheet (its width in the skin's
+        // pixels, whatever the scale it is drawn at).
+        const QPaintDevice& sheet = *painter.device();
+        const int sheetWidth = qRound(sheet.width() / sheet.devicePixelRatio());
+        const int left = std::clamp(centre - width / 2, 0, sheetWidth - width);
         DrawText(painter, QRect(left, top + 5, width, 13), text, font, kTextDim, Qt::AlignCenter);
     }
 }
@@ -761,8 +764,14 @@ void PaintItem(QPainter& painter, const Item& item, Look look) {
     }
 }
 
-QImage RenderBackdrop(const Layout& layout) {
-    QImage sheet(layout.size, QImage::Format_RGB32);
+QImage Canvas(QSize size, QImage::Format format, int scale) {
+    QImage picture(size * scale, format);
+    picture.setDevicePixelRatio(scale);
+    return picture;
+}
+
+QImage RenderBackdrop(const Layout& layout, int scale) {
+    QImage sheet = Canvas(layout.size, QImage::Format_RGB32, scale);
     sheet.fill(layout.base);
     QPainter painter(&sheet);
     for (const Item& item : layout.backdrop) {
@@ -771,8 +780,8 @@ QImage RenderBackdrop(const Layout& layout) {
     return sheet;
 }
 
-QImage RenderSheet(const Layout& layout, int state) {
-    QImage sheet = RenderBackdrop(layout);
+QImage RenderSheet(const Layout& layout, int state, int scale) {
+    QImage sheet = RenderBackdrop(layout, scale);
     QPainter painter(&sheet);
     const Look look = LookOfState(state);
     for (const Item& item : layout.controls) {

@@ -90,10 +90,14 @@ struct Layout {
     std::vector<Item> overlay = {};
 };
 
+// A blank picture of `size` skin pixels at `scale` device pixels each: painters draw on it in
+// the skin's pixels, so every picture is the same drawing at each scale.
+QImage Canvas(QSize size, QImage::Format format, int scale);
+
 // The sheet of a state (0..3) as an opaque picture.
-QImage RenderSheet(const Layout& layout, int state);
+QImage RenderSheet(const Layout& layout, int state, int scale = 1);
 // The backdrop alone, for the families with a separate background sheet.
-QImage RenderBackdrop(const Layout& layout);
+QImage RenderBackdrop(const Layout& layout, int scale = 1);
 void PaintItem(QPainter& painter, const Item& item, Look look);
 
 // Text that must show whole: the font shrinks (down to 9 pixels) until the ink fits the

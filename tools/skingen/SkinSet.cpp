@@ -42,48 +42,48 @@ void Save(const QImage& picture, const QString& path) {
     }
 }
 
-QImage FamilyPicture(SkinFamily family, int state) {
+QImage FamilyPicture(SkinFamily family, int state, int scale) {
     switch (family) {
     case SkinFamily::Main:
-        return RenderSheet(MainWindowLayout(), state);
+        return RenderSheet(MainWindowLayout(), state, scale);
     case SkinFamily::MousePage:
-        return RenderSheet(MousePageLayout(), state);
+        return RenderSheet(MousePageLayout(), state, scale);
     case SkinFamily::SensorPage:
-        return RenderSheet(SensorPageLayout(), state);
+        return RenderSheet(SensorPageLayout(), state, scale);
     case SkinFamily::LightingBackground:
-        return RenderBackdrop(LightingPageLayout());
+        return RenderBackdrop(LightingPageLayout(), scale);
     case SkinFamily::LightingPage:
-        return RenderSheet(LightingPageLayout(), state);
+        return RenderSheet(LightingPageLayout(), state, scale);
     case SkinFamily::MacroBackground:
-        return RenderBackdrop(MacroPageLayout());
+        return RenderBackdrop(MacroPageLayout(), scale);
     case SkinFamily::MacroPage:
-        return RenderSheet(MacroPageLayout(), state);
+        return RenderSheet(MacroPageLayout(), state, scale);
     case SkinFamily::SupportPage:
-        return RenderSheet(SupportPageLayout(), state);
+        return RenderSheet(SupportPageLayout(), state, scale);
     case SkinFamily::SliderNormal:
-        return SliderThumb(true);
+        return SliderThumb(true, scale);
     case SkinFamily::SliderDisabled:
-        return SliderThumb(false);
+        return SliderThumb(false, scale);
     case SkinFamily::SliderThumb1:
-        return StepThumb(1);
+        return StepThumb(1, scale);
     case SkinFamily::SliderThumb2:
-        return StepThumb(2);
+        return StepThumb(2, scale);
     case SkinFamily::SliderThumb3:
-        return StepThumb(3);
+        return StepThumb(3, scale);
     case SkinFamily::ColorPanel:
-        return ColorPanelPicture();
+        return ColorPanelPicture(scale);
     case SkinFamily::MousePicture:
-        return MousePicture();
+        return MousePicture(scale);
     case SkinFamily::Rename:
-        return RenderSheet(RenameLayout(), state);
+        return RenderSheet(RenameLayout(), state, scale);
     case SkinFamily::ScrollBar:
-        return ScrollSheet(state);
+        return ScrollSheet(state, scale);
     case SkinFamily::FirmwareDialog:
-        return RenderSheet(FirmwareLayout(), state);
+        return RenderSheet(FirmwareLayout(), state, scale);
     case SkinFamily::Switching:
-        return RenderSheet(SwitchingLayout(), state);
+        return RenderSheet(SwitchingLayout(), state, scale);
     case SkinFamily::SwitchingBackground:
-        return RenderSheet(SwitchingBackgroundLayout(), torvik::SkinState::Normal);
+        return RenderSheet(SwitchingBackgroundLayout(), torvik::SkinState::Normal, scale);
     case SkinFamily::LeftClickWarning:
     case SkinFamily::DeleteMacro:
     case SkinFamily::SurfaceAnalysis1:
@@ -91,7 +91,7 @@ QImage FamilyPicture(SkinFamily family, int state) {
     case SkinFamily::SurfaceAnalysis3:
     case SkinFamily::ResetWarning:
     case SkinFamily::AssignKey:
-        return RenderSheet(PopupLayout(family), state);
+        return RenderSheet(PopupLayout(family), state, scale);
     }
     throw std::logic_error("unknown skin family");
 }
@@ -102,18 +102,24 @@ void WriteSkinFolders(const QString& folder, const QString& fontFolder) {
     if (!QDir().mkpath(skins) || !QDir().mkpath(QFileInfo(fontPath).path())) {
         throw std::runtime_error("cannot make the folders in " + folder.toStdString());
     }
-    for (const torvik::SkinFamilyFiles& family : torvik::SkinFiles()) {
-        for (std::size_t state = 0; state < family.files.size(); ++state) {
-            Save(FamilyPicture(family.family, static_cast<int>(state)),
-                 skins + "/" + family.files[state]);
+    // Every picture at the skin's own size and, as "NAME@2x", at twice it for scaled screens.
+    for (const int scale : {1, 2}) {
+        const auto path = [&skins, scale](const QString& name) {
+            return skins + "/" + torvik::ScaledFileName(name, scale);
+        };
+        for (const torvik::SkinFamilyFiles& family : torvik::SkinFiles()) {
+            for (std::size_t state = 0; state < family.files.size(); ++state) {
+                Save(FamilyPicture(family.family, static_cast<int>(state), scale),
+                     path(family.files[state]));
+            }
         }
-    }
-    // Pictures the pages load by name: the surface quality per level and the analysis frames.
-    for (int level = 0; level <= 10; ++level) {
-        Save(SurfacePicture(level), skins + QString("/%1.bmp").arg(level * 10));
-    }
-    for (int frame = 1; frame <= 3; ++frame) {
-        Save(AnalysisPicture(frame), skins + QString("/TQA2-%1.bmp").arg(frame));
+        // Pictures the pages load by name: the surface quality per level and the analysis frames.
+        for (int level = 0; level <= 10; ++level) {
+            Save(SurfacePicture(level, scale), path(QString("%1.bmp").arg(level * 10)));
+        }
+        for (int frame = 1; frame <= 3; ++frame) {
+            Save(AnalysisPicture(frame, scale), path(QString("TQA2-%1.bmp").arg(frame)));
+        }
     }
     CopyFile(fontFolder + "/Cantarell-Regular.otf", fontPath);
 }

@@ -7,7 +7,8 @@
 #include <array>
 
 // The layouts of the skin sheets and the single pictures. Rectangles are the controls' own
-// (x, y, width, height) in the window, page or dialog they belong to.
+// (x, y, width, height) in the window, page or dialog they belong to. Each picture is drawn at a
+// scale (1, or 2 for the sharp "@2x" pictures) in the skin's own pixels.
 namespace skingen {
 
 Layout MainWindowLayout();
@@ -26,17 +27,17 @@ Layout SwitchingBackgroundLayout();
 Layout PopupLayout(torvik::SkinFamily family);
 
 // Thumb of the single sliders, enabled or greyed.
-QImage SliderThumb(bool enabled);
+QImage SliderThumb(bool enabled, int scale = 1);
 // Thumb of resolution step 1..3 on the two three-thumb sliders.
-QImage StepThumb(int step);
-QImage ScrollSheet(int state);
-QImage ColorPanelPicture();
+QImage StepThumb(int step, int scale = 1);
+QImage ScrollSheet(int state, int scale = 1);
+QImage ColorPanelPicture(int scale = 1);
 // The lighting preview: opaque, with see-through windows where the wheel and logo colours show.
-QImage MousePicture();
+QImage MousePicture(int scale = 1);
 // Surface-quality picture of level 0..10 ("0.bmp" .. "100.bmp").
-QImage SurfacePicture(int level);
+QImage SurfacePicture(int level, int scale = 1);
 // Frame 1..3 of the surface-analysis animation ("TQA2-1.bmp" ..).
-QImage AnalysisPicture(int frame);
+QImage AnalysisPicture(int frame, int scale = 1);
 
 // Thumb sizes the slider tracks and scales are laid out for.
 inline constexpr int kThumbWidth = 14;

@@ -12,8 +12,8 @@ namespace {
 
 using namespace colors;
 
-QImage Opaque(QSize size, const QColor& base) {
-    QImage image(size, QImage::Format_RGB32);
+QImage Opaque(QSize size, const QColor& base, int scale) {
+    QImage image = Canvas(size, QImage::Format_RGB32, scale);
     image.fill(base);
     return image;
 }
@@ -50,8 +50,8 @@ void ScrollPiece(QPainter& painter, const QRect& r, bool pressed) {
 
 } // namespace
 
-QImage SliderThumb(bool enabled) {
-    QImage image = Opaque({kThumbWidth, kThumbHeight}, kPage);
+QImage SliderThumb(bool enabled, int scale) {
+    QImage image = Opaque({kThumbWidth, kThumbHeight}, kPage, scale);
     QPainter painter(&image);
     const QRect r(0, 0, kThumbWidth, kThumbHeight);
     if (enabled) {
@@ -64,10 +64,10 @@ QImage SliderThumb(bool enabled) {
     return image;
 }
 
-QImage StepThumb(int step) {
+QImage StepThumb(int step, int scale) {
     const QColor colors[] = {kStep1, kStep2, kStep3};
     const QColor color = colors[std::clamp(step, 1, 3) - 1];
-    QImage image = Opaque({kThumbWidth, kStepThumbHeight}, kPage);
+    QImage image = Opaque({kThumbWidth, kStepThumbHeight}, kPage, scale);
     QPainter painter(&image);
     Box(painter, QRect(0, 0, kThumbWidth, kStepThumbHeight), color.lighter(115), color.darker(125),
         QColor(0x05, 0x06, 0x07));
@@ -76,8 +76,8 @@ QImage StepThumb(int step) {
     return image;
 }
 
-QImage ScrollSheet(int state) {
-    QImage image = Opaque(kScrollSize, kWindow);
+QImage ScrollSheet(int state, int scale) {
+    QImage image = Opaque(kScrollSize, kWindow, scale);
     QPainter painter(&image);
     ScrollTrack(painter);
     if (state == 0) {
@@ -97,10 +97,10 @@ QImage ScrollSheet(int state) {
     return image;
 }
 
-QImage ColorPanelPicture() {
+QImage ColorPanelPicture(int scale) {
     // Swatches fill (1 + 20 c, 1 + 20 r) except that the first column is one pixel wider: the
     // columns x = 21, 41, 61, 81 and the rows y = 21, 41, 61 belong to no swatch.
-    QImage image = Opaque({102, 82}, kWindow);
+    QImage image = Opaque({102, 82}, kWindow, scale);
     QPainter painter(&image);
     Frame(painter, QRect(0, 0, 102, 82), QColor(0x8A, 0x90, 0x99));
     constexpr int kLeft[] = {1, 22, 42, 62, 82};
@@ -118,13 +118,14 @@ QImage ColorPanelPicture() {
     return image;
 }
 
-QImage MousePicture() {
-    QImage image(190, 323, QImage::Format_ARGB32_Premultiplied);
+QImage MousePicture(int scale) {
+    constexpr QSize kSize(190, 323);
+    QImage image = Canvas(kSize, QImage::Format_ARGB32_Premultiplied, scale);
     QPainter painter(&image);
     QRadialGradient glow(QPointF(92, 170), 170);
     glow.setColorAt(0.0, QColor(0x1D, 0x21, 0x26));
     glow.setColorAt(1.0, QColor(0x0E, 0x10, 0x12));
-    painter.fillRect(image.rect(), glow);
+    painter.fillRect(QRect(QPoint(), kSize), glow);
     painter.setRenderHint(QPainter::Antialiasing);
 
     // Body: the wheel and the emblem sit on its centre line.
@@ -213,10 +214,11 @@ QImage MousePicture() {
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage SurfacePicture(int level) {
-    QImage image = Opaque({96, 49}, kWell);
+QImage SurfacePicture(int level, int scale) {
+    constexpr QSize kSize(96, 49);
+    QImage image = Opaque(kSize, kWell, scale);
     QPainter painter(&image);
-    Frame(painter, image.rect(), kWellEdge);
+    Frame(painter, QRect(QPoint(), kSize), kWellEdge);
     QColor color = kTextOff;
     if (level >= 7) {
         color = kAccent;
@@ -235,8 +237,8 @@ QImage SurfacePicture(int level) {
     return image;
 }
 
-QImage AnalysisPicture(int frame) {
-    QImage image = Opaque({196, 95}, kWell);
+QImage AnalysisPicture(int frame, int scale) {
+    QImage image = Opaque({196, 95}, kWell, scale);
     QPainter painter(&image);
     // The surface: a fine grid.
     for (int x = 6; x < 196; x += 12) {

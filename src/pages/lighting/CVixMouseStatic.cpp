@@ -1,5 +1,7 @@
 #include "pages/lighting/CVixMouseStatic.h"
 
+#include "skin/Skin.h"
+
 #include <QPainter>
 #include <QTimerEvent>
 #include <utility>
@@ -122,7 +124,10 @@ void CVixMouseStatic::ColorShiftTick() {
 }
 
 QImage CVixMouseStatic::Render() const {
-    QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+    // At the screen's device pixel ratio, so the zones' edges and the picture stay sharp.
+    const qreal ratio = devicePixelRatioF();
+    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QPainter painter(&image);
     for (const Zone zone : {Wheel, Logo}) {
@@ -132,7 +137,7 @@ QImage CVixMouseStatic::Render() const {
     }
     if (picture_) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(rect(), *picture_);
+        painter.drawImage(rect(), ForDevice(*picture_, painter));
     }
     return image;
 }

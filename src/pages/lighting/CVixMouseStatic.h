@@ -61,7 +61,7 @@ public:
     bool EffectTimerActive() const { return effectTimer_.isActive(); }
     bool ColorShiftTimerActive() const { return colorShiftTimer_.isActive(); }
 
-    // The control's picture as painted.
+    // The control's picture as painted, at its screen's device pixel ratio.
     QImage Render() const;
 
 protected:

@@ -499,8 +499,10 @@ bool CVixMacroCtrl::event(QEvent* event) {
 void CVixMacroCtrl::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setClipRect(0, 0, width() - kScrollBarWidth, height());
+    // Fractional device ratios scale the sharp picture down.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (background_) {
-        painter.drawImage(rect(), *background_);
+        painter.drawImage(rect(), ForDevice(*background_, painter));
     }
     PaintRows(painter);
     focusRing_.Paint(painter, QRect(0, 0, width() - kScrollBarWidth, height()));

@@ -125,7 +125,7 @@ void SkinnedButton::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (const QImage* picture =
             ChooseButtonPicture(pictures_, !isEnabled(), ShowsSelected(), visualState_)) {
-        painter.drawImage(rect(), *picture);
+        painter.drawImage(rect(), ForDevice(*picture, painter));
     }
     DrawCaption(painter);
     // The selected look of some buttons (the current profile) is framed in the ring's colour

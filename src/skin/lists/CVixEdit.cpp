@@ -59,7 +59,7 @@ void CVixEditBase::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         if (background_) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(rect(), *background_);
+            painter.drawImage(rect(), ForDevice(*background_, painter));
         } else {
             painter.fillRect(rect(), Qt::black);
             painter.setPen(kFrameGrey);

@@ -351,7 +351,7 @@ void CVixListBox::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (background_) {
-        painter.drawImage(rect(), *background_);
+        painter.drawImage(rect(), ForDevice(*background_, painter));
     }
     // Rows use the plain default font, not a skin font.
     const QFont rowFont = font();

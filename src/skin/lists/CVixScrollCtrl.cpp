@@ -37,7 +37,7 @@ ScrollImages MacroScrollImages() {
 
 void PlaceScrollBar(CVixScrollCtrl& bar, ScrollImages images, int rowHeight) {
     const QWidget& list = *bar.parentWidget();
-    const int barWidth = images.background.width();
+    const int barWidth = LayoutSize(images.background).width();
     bar.setGeometry(list.width() - barWidth, 0, barWidth, list.height());
     bar.SetImages(std::move(images));
     const int visibleRows = list.height() / rowHeight;
@@ -62,14 +62,14 @@ void CVixScrollCtrl::LayOut() {
     const int h = height();
     vertical_ = h >= w;
     if (vertical_) {
-        const int first = images_.firstArrowNormal.height();
-        const int second = images_.secondArrowNormal.height();
+        const int first = LayoutSize(images_.firstArrowNormal).height();
+        const int second = LayoutSize(images_.secondArrowNormal).height();
         firstArrow_ = QRect(0, 0, w, first);
         secondArrow_ = QRect(0, h - second, w, second);
         track_ = QRect(0, first, w, h - second - first);
     } else {
-        const int first = images_.firstArrowNormal.width();
-        const int second = images_.secondArrowNormal.width();
+        const int first = LayoutSize(images_.firstArrowNormal).width();
+        const int second = LayoutSize(images_.secondArrowNormal).width();
         firstArrow_ = QRect(0, 0, first, h);
         secondArrow_ = QRect(w - second, 0, second, h);
         track_ = QRect(first, 0, w - second - first, h);
@@ -80,7 +80,8 @@ void CVixScrollCtrl::LayOut() {
 void CVixScrollCtrl::PlaceThumb() {
     const int trackStart = vertical_ ? track_.top() : track_.left();
     const int trackLength = vertical_ ? track_.height() : track_.width();
-    const int thumbLength = vertical_ ? images_.thumbNormal.height() : images_.thumbNormal.width();
+    const QSize thumbSize = LayoutSize(images_.thumbNormal);
+    const int thumbLength = vertical_ ? thumbSize.height() : thumbSize.width();
     int offset = 0;
     if (maximum_ != minimum_) {
         // Integer division truncates like taking the whole part of the exact quotient.
@@ -116,7 +117,8 @@ void CVixScrollCtrl::Notify(int position) {
 void CVixScrollCtrl::DragTo(QPoint point) {
     const int trackStart = vertical_ ? track_.top() : track_.left();
     const int trackLength = vertical_ ? track_.height() : track_.width();
-    const int thumbLength = vertical_ ? images_.thumbNormal.height() : images_.thumbNormal.width();
+    const QSize thumbSize = LayoutSize(images_.thumbNormal);
+    const int thumbLength = vertical_ ? thumbSize.height() : thumbSize.width();
     const int span = trackLength - thumbLength;
     int p = minimum_;
     if (span != 0) {
@@ -219,7 +221,7 @@ void CVixScrollCtrl::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto draw = [&painter](const QRect& target, const QImage& picture) {
         if (!picture.isNull()) {
-            painter.drawImage(target, picture);
+            painter.drawImage(target, ForDevice(picture, painter));
         }
     };
     draw(rect(), images_.background);

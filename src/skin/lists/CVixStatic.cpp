@@ -95,10 +95,10 @@ void CVixStatic::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor::fromRgba(backgroundColor_));
     if (background_) {
-        painter.drawImage(rect(), *background_);
+        painter.drawImage(rect(), ForDevice(*background_, painter));
     }
     if (imageIndex_ >= 0 && imageIndex_ < int(images_.size())) {
-        painter.drawImage(rect(), images_[imageIndex_]);
+        painter.drawImage(rect(), ForDevice(images_[imageIndex_], painter));
     }
     if (textIndex_ >= 0 && textIndex_ < int(texts_.size())) {
         DrawSkinText(painter, texts_[textIndex_], FromRgb(textColor_), centred_, true, 0, 0,

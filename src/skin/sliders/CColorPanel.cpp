@@ -1,6 +1,7 @@
 #include "skin/sliders/CColorPanel.h"
 
 #include "skin/ControlMessages.h"
+#include "skin/Skin.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -39,7 +40,7 @@ void CColorPanel::SetPicture(std::optional<QImage> picture) {
 void CColorPanel::ShowBelow(QPoint screenPosition) {
     move(screenPosition);
     if (picture_) {
-        resize(picture_->size());
+        resize(LayoutSize(*picture_));
     }
     show();
     autoHideTimer_.start(static_cast<int>(autoHidePeriod_.count()), this);
@@ -90,7 +91,7 @@ void CColorPanel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawImage(rect(), *picture_);
+    painter.drawImage(rect(), ForDevice(*picture_, painter));
     if (highlighted_ >= 0) {
         // White over black: seen on every swatch, the light ones and the skin's own green.
         const CColorButton& swatch = swatches_[static_cast<std::size_t>(highlighted_)];

@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixCbnColorButton.h"
 
+#include "skin/Skin.h"
 #include "skin/sliders/CColorPanel.h"
 
 #include <QApplication>
@@ -126,7 +127,7 @@ void CVixCbnColorButton::paintEvent(QPaintEvent* /*event*/) {
     if (*picture) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawImage(rect(), **picture);
+        painter.drawImage(rect(), ForDevice(**picture, painter));
     }
     focusRing_.Paint(painter, rect());
 }

@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixProgressCtrl.h"
 
+#include "skin/Skin.h"
 #include "skin/accessibility/SkinAccessibility.h"
 #include "skin/sliders/SliderMath.h"
 
@@ -48,11 +49,17 @@ void CVixProgressCtrl::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (background_) {
-        painter.drawImage(rect(), *background_);
+        painter.drawImage(rect(), ForDevice(*background_, painter));
     }
     if (!fill_) {
         return;
     }
+    // The cut is in the skin's pixels; a sharp fill has more of its own in each.
+    const QImage fill = ForDevice(*fill_, painter);
+    const qreal ratio = fill.devicePixelRatio();
+    const auto source = [ratio](const QRect& cut) {
+        return QRectF(QPointF(cut.topLeft()) * ratio, QSizeF(cut.size()) * ratio);
+    };
     // A value past the maximum fills the whole control, one below the minimum none; the cut
     // never reaches past the fill picture.
     if (vertical_) {
@@ -60,18 +67,18 @@ void CVixProgressCtrl::paintEvent(QPaintEvent* /*event*/) {
         if (h <= 0) {
             return;
         }
-        const QRect cut = QRect(0, 0, width(), h).intersected(fill_->rect());
+        const QRect cut = QRect(0, 0, width(), h).intersected(QRect(QPoint(), LayoutSize(fill)));
         if (!cut.isEmpty()) {
-            painter.drawImage(QPoint(0, height() - h), *fill_, cut);
+            painter.drawImage(QPointF(0, height() - h), fill, source(cut));
         }
     } else {
         const int w = std::min(GaugeFillLength(width(), value_, minimum_, maximum_), width());
         if (w <= 0) {
             return;
         }
-        const QRect cut = QRect(0, 0, w, height()).intersected(fill_->rect());
+        const QRect cut = QRect(0, 0, w, height()).intersected(QRect(QPoint(), LayoutSize(fill)));
         if (!cut.isEmpty()) {
-            painter.drawImage(QPoint(0, 0), *fill_, cut);
+            painter.drawImage(QPointF(0, 0), fill, source(cut));
         }
     }
 }

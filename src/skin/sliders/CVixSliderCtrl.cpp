@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixSliderCtrl.h"
 
+#include "skin/Skin.h"
 #include "skin/accessibility/SkinAccessibility.h"
 #include "skin/sliders/SliderMath.h"
 
@@ -33,7 +34,7 @@ void CVixSliderCtrl::SetPosition(int v) {
 }
 
 int CVixSliderCtrl::ThumbWidth() const {
-    return thumbNormal_ ? thumbNormal_->width() : 0;
+    return thumbNormal_ ? LayoutSize(*thumbNormal_).width() : 0;
 }
 
 void CVixSliderCtrl::MoveToPointer(int x) {
@@ -55,7 +56,7 @@ void CVixSliderCtrl::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (background_) {
-        painter.drawImage(rect(), *background_);
+        painter.drawImage(rect(), ForDevice(*background_, painter));
     }
 
     const std::optional<QImage>* thumb = &thumbNormal_;
@@ -65,10 +66,10 @@ void CVixSliderCtrl::paintEvent(QPaintEvent* /*event*/) {
         thumb = &thumbHover_;
     }
     const int w = ThumbWidth();
-    const int h = thumbNormal_ ? thumbNormal_->height() : 0;
+    const int h = thumbNormal_ ? LayoutSize(*thumbNormal_).height() : 0;
     const int centre = SliderThumbCentre(position_, w, 0, width(), Minimum(), Maximum());
     if (*thumb && w > 0 && h > 0) {
-        painter.drawImage(QRect(centre - w / 2, 0, w, h), **thumb);
+        painter.drawImage(QRect(centre - w / 2, 0, w, h), ForDevice(**thumb, painter));
     }
     if (ShowValue()) {
         DrawValueText(painter, position_, std::max(0, centre - w), h, std::min(width(), centre + w),

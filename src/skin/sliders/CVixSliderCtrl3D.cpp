@@ -1,5 +1,6 @@
 #include "skin/sliders/CVixSliderCtrl3D.h"
 
+#include "skin/Skin.h"
 #include "skin/accessibility/SkinAccessibility.h"
 #include "skin/sliders/SliderMath.h"
 
@@ -57,7 +58,7 @@ void CVixSliderCtrl3D::SetThumb(int thumb, int v, bool notify) {
 
 QSize CVixSliderCtrl3D::ThumbSize(int thumb) const {
     const std::optional<QImage>& picture = thumbPictures_[Index(thumb)];
-    return picture ? picture->size() : QSize(0, 0);
+    return picture ? LayoutSize(*picture) : QSize(0, 0);
 }
 
 QRect CVixSliderCtrl3D::ThumbRect(int thumb) const {
@@ -146,14 +147,14 @@ void CVixSliderCtrl3D::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (background_) {
-        painter.drawImage(rect(), *background_);
+        painter.drawImage(rect(), ForDevice(*background_, painter));
     }
     // Thumb 1 last, so it lies on top where thumbs overlap, matching the hit order.
     for (int thumb = kThumbs; thumb >= 1; --thumb) {
         const std::optional<QImage>& picture = thumbPictures_[Index(thumb)];
         const QRect place = ThumbRect(thumb);
         if (picture && !place.isEmpty()) {
-            painter.drawImage(place, *picture);
+            painter.drawImage(place, ForDevice(*picture, painter));
         }
     }
     if (ShowValue()) {

@@ -44,15 +44,28 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 [ -x "$prefix/bin/${exec_line%% *}" ] || fail "Exec=$exec_line is not an installed program"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 for size in 16 32 48 64 128 256; do
-    [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png" ] ||
-        fail "no ${size}x$size icon named $icon"
+    for folder in "${size}x$size" "${size}x$size@2"; do
+        [ -f "$prefix/share/icons/hicolor/$folder/apps/$icon.png" ] ||
+            fail "no $folder icon named $icon"
+    done
 done
 for png in "$prefix"/share/icons/hicolor/*/apps/*.png; do
     folder=$(basename "$(dirname "$(dirname "$png")")")
     [ "$(od -An -tx1 -N8 "$png" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "$png is not a PNG"
     header=$(od -An -tx1 -j16 -N8 "$png" | tr -d ' \n') # IHDR width and height, big-endian
-    [ "$((16#${header:0:8}))x$((16#${header:8:8}))" = "$folder" ] ||
+    size=${folder%@2}
+    size=${size%%x*}
+    # SIZExSIZE@2 holds the icon at twice its pixels, for screens that scale by 2.
+    [ "$folder" = "${size}x$size" ] || size=$((size * 2))
+    [ "$((16#${header:0:8}))x$((16#${header:8:8}))" = "${size}x$size" ] ||
         fail "$png is not $folder pixels"
+done
+# Each skin picture is installed with its sharp twin for scaled screens.
+for picture in "$prefix"/share/torvik/TORVIK_Skins/*; do
+    case $picture in
+    *@2x.*) continue ;;
+    esac
+    [ -f "${picture%.*}@2x.${picture##*.}" ] || fail "$picture has no @2x picture beside it"
 done
 
 release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d '"' -f 2)

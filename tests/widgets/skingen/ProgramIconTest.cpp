@@ -10,17 +10,22 @@
 
 using namespace torvik;
 
-TEST(GeneratedIcons, EveryThemeSizeIsThePictureTheProgramDraws) {
+TEST(GeneratedIcons, EveryThemeSizeAtOneAndTwiceItsPixelsIsThePictureTheProgramDraws) {
     int icons = 0;
+    int sharpIcons = 0;
     QDirIterator it(TORVIK_ICON_THEME_DIR, {"torvik.png"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        // <size>x<size>/apps/torvik.png
+        // <size>x<size>/apps/torvik.png, or <size>x<size>@2/apps/torvik.png at twice the pixels
         const QString folder =
             QDir(TORVIK_ICON_THEME_DIR).relativeFilePath(path).section('/', 0, 0);
-        const int size = folder.section('x', 0, 0).toInt();
-        ASSERT_EQ(folder, QString("%1x%1").arg(size)) << path.toStdString();
+        const int themeSize = folder.section('x', 0, 0).toInt();
+        const bool sharp = folder.endsWith("@2");
+        ASSERT_EQ(folder, QString(sharp ? "%1x%1@2" : "%1x%1").arg(themeSize))
+            << path.toStdString();
+        const int size = sharp ? 2 * themeSize : themeSize;
+        sharpIcons += sharp ? 1 : 0;
         const QImage icon(path);
         ASSERT_EQ(icon.size(), QSize(size, size)) << path.toStdString();
         EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32),
@@ -28,7 +33,8 @@ TEST(GeneratedIcons, EveryThemeSizeIsThePictureTheProgramDraws) {
             << path.toStdString();
         ++icons;
     }
-    EXPECT_GE(icons, 6) << "16 to 256 pixels at least";
+    EXPECT_GE(icons, 12) << "16 to 256 pixels at least";
+    EXPECT_EQ(sharpIcons * 2, icons) << "each size also at twice its pixels";
 }
 
 TEST(GeneratedIcons, WrongRequestsWriteNothing) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace torvik;
@@ -16,6 +17,11 @@ namespace {
 
 const QString kOutput = TORVIK_GENERATED_SKIN_DIR;
 const QString kSkins = kOutput + "/" + kSkinFolderName;
+
+// A sharp picture scaled down differs from the 1x one by its strokes falling on other pixels (the
+// heavy logo: 13 at most, in squares of 12 pixels); a label drawn 7 pixels off differs by 32.
+constexpr int kTile = 12;
+constexpr double kTileLimit = 20;
 
 QImage Load(const QString& file) {
     const std::optional<QImage> image = LoadImageFile(kSkins + "/" + file);
@@ -289,6 +295,48 @@ TEST(GeneratedSkin, PicturesLoadedByNameHaveTheirControlsSizes) {
     EXPECT_EQ(Load("Slider1.bmp").size(), Load("Slider3.bmp").size());
 }
 
+// The largest difference of the mean colour (per channel, 0..255) of the two pictures over any
+// square of `tile` pixels: small where both show the same drawing, whose strokes only fall on
+// slightly other pixels at another size; large where a part of it moved.
+double WorstTileDifference(const QImage& a, const QImage& b, int tile) {
+    double worst = 0;
+    for (int top = 0; top < a.height(); top += tile) {
+        for (int left = 0; left < a.width(); left += tile) {
+            std::array<double, 4> sum{};
+            int count = 0;
+            for (int y = top; y < std::min(top + tile, a.height()); ++y) {
+                for (int x = left; x < std::min(left + tile, a.width()); ++x) {
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb q = b.pixel(x, y);
+                    sum[0] += qRed(p) - qRed(q);
+                    sum[1] += qGreen(p) - qGreen(q);
+                    sum[2] += qBlue(p) - qBlue(q);
+                    sum[3] += qAlpha(p) - qAlpha(q);
+                    ++count;
+                }
+            }
+            for (const double channel : sum) {
+                worst = std::max(worst, std::abs(channel) / count);
+            }
+        }
+    }
+    return worst;
+}
+
+TEST(GeneratedSkin, EverySharpPictureIsTheSameDrawingAtTwiceTheSize) {
+    const QStringList own =
+        QDir(kSkins).entryList(QDir::Files).filter(QRegularExpression("^(?!.*@2x\\.).*$"));
+    ASSERT_EQ(own.size(), 70 + 11 + 3);
+    for (const QString& file : own) {
+        const QImage picture = Load(file).convertToFormat(QImage::Format_ARGB32);
+        const QImage sharp = Load(ScaledFileName(file, 2)).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(sharp.size(), picture.size() * 2) << file.toStdString();
+        const QImage reduced =
+            sharp.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(WorstTileDifference(reduced, picture, kTile), kTileLimit) << file.toStdString();
+    }
+}
+
 TEST(GeneratedSkin, ASecondRunWritesTheSameBytes) {
     test::TempFolder folder;
     QProcess generator;
@@ -299,8 +347,8 @@ TEST(GeneratedSkin, ASecondRunWritesTheSameBytes) {
 
     const QString again = QString::fromStdString(folder.str());
     const QStringList files = FilesUnder(again);
-    EXPECT_EQ(files.size(), 70 + 11 + 3 + 1) << "the table, the surface pictures, the "
-                                                "animation and the font";
+    EXPECT_EQ(files.size(), (70 + 11 + 3) * 2 + 1)
+        << "the table, the surface pictures and the animation, each at 1x and 2x, and the font";
     EXPECT_EQ(files, FilesUnder(kOutput).filter(QRegularExpression("^(TORVIK|RAVOLINE)_Skins/")));
     for (const QString& file : files) {
         EXPECT_EQ(Bytes(again + "/" + file), Bytes(kOutput + "/" + file)) << file.toStdString();
