@@ -3,6 +3,7 @@
 #include "profiles/DataStream.h"
 #include "profiles/Folders.h"
 #include "switching/SwitchingRules.h"
+#include "switching/TextLines.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,14 +13,6 @@ namespace torvik {
 namespace {
 
 constexpr std::size_t kMaxKeptSettingLines = 100;
-
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 std::optional<bool> Switch(std::string_view value) {
     if (value == "true" || value == "false") {
@@ -36,17 +29,12 @@ public:
                  "the file is longer than " + std::to_string(kMaxProgramSettingsBytes) + " bytes");
             return std::move(result_);
         }
-        while (!text.empty()) {
-            const std::size_t end = std::min(text.find('\n'), text.size());
-            std::string_view line = text.substr(0, end);
-            text.remove_prefix(std::min(end + 1, text.size()));
-            ++lineNumber_;
-            if (line.ends_with('\r')) {
-                line.remove_suffix(1);
-            }
-            if (!Line(Trimmed(line))) {
-                return std::move(result_);
-            }
+        const bool whole = EachLine(text, [this](std::size_t number, std::string_view line) {
+            lineNumber_ = number;
+            return Line(Trimmed(line));
+        });
+        if (!whole) {
+            return std::move(result_);
         }
         if (!versionSeen_) {
             Fail(0, "the file holds no version line");

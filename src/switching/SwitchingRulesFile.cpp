@@ -2,6 +2,7 @@
 
 #include "profiles/DataStream.h"
 #include "profiles/Folders.h"
+#include "switching/TextLines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,14 +17,6 @@
 namespace torvik {
 
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // A whole number without sign or blanks.
 std::optional<int> WholeNumber(std::string_view text) {
@@ -52,17 +45,12 @@ public:
             Fail(0, TooLongError());
             return std::move(result_);
         }
-        while (!text.empty()) {
-            const std::size_t end = std::min(text.find('\n'), text.size());
-            std::string_view line = text.substr(0, end);
-            text.remove_prefix(std::min(end + 1, text.size()));
-            ++lineNumber_;
-            if (line.ends_with('\r')) {
-                line.remove_suffix(1);
-            }
-            if (!Line(line)) {
-                return std::move(result_);
-            }
+        const bool whole = EachLine(text, [this](std::size_t number, std::string_view line) {
+            lineNumber_ = number;
+            return Line(line);
+        });
+        if (!whole) {
+            return std::move(result_);
         }
         if (!version_) {
             Fail(0, "the file holds no version line");

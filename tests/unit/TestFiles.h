@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdlib.h>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -112,6 +113,15 @@ inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>&
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string ReadText(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+inline void WriteText(const std::string& path, std::string_view text) {
+    WriteBytes(path, {text.begin(), text.end()});
 }
 
 inline std::string DataFile(const std::string& name) {

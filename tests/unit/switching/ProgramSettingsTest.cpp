@@ -10,17 +10,10 @@ using namespace torvik;
 using testing::HasSubstr;
 using testing::StartsWith;
 namespace fs = std::filesystem;
+using test::ReadText;
+using test::WriteText;
 
 namespace {
-
-std::string ReadText(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-void WriteText(const std::string& path, std::string_view text) {
-    test::WriteBytes(path, {text.begin(), text.end()});
-}
 
 TEST(ProgramSettings, LiveBesideTheSwitchingRules) {
     test::ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");

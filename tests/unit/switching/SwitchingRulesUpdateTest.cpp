@@ -14,20 +14,13 @@
 using namespace torvik;
 using testing::HasSubstr;
 namespace fs = std::filesystem;
+using test::ReadText;
+using test::WriteText;
 
 namespace {
 
 // A short wait: the tests that find the lock held need not sit out the 5 s.
 constexpr std::chrono::milliseconds kShortWait{50};
-
-std::string ReadText(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = test::ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-void WriteText(const std::string& path, std::string_view text) {
-    test::WriteBytes(path, {text.begin(), text.end()});
-}
 
 SwitchingRulesChange AddRule(const std::string& application, int profile) {
     return [=](SwitchingRules& rules) {
