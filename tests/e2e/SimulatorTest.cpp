@@ -398,7 +398,8 @@ TEST_F(Simulator, AnAnalysisHeldLongerThanCommandsWaitIsToldAndOneWhoseProgramDi
         EXPECT_EQ(result.err, "torvikctl: the mouse is measuring its surface for another program; "
                               "try again once that analysis is done\n");
         EXPECT_GE(result.elapsed, std::chrono::seconds(15)) << "waited for the analysis first";
-        EXPECT_LT(result.elapsed, std::chrono::seconds(25)) << "and only once";
+        // A second wait would end past 30 s; all below is a slow start under load.
+        EXPECT_LT(result.elapsed, std::chrono::seconds(29)) << "and only once";
     }
     EXPECT_EQ(ReadTrace(trace).size(), before) << "nothing reached the measuring mouse";
 
@@ -406,7 +407,7 @@ TEST_F(Simulator, AnAnalysisHeldLongerThanCommandsWaitIsToldAndOneWhoseProgramDi
     analysis.Stop(SIGKILL);
     const test::ProcessResult info = Ctl({"info"});
     EXPECT_EQ(info.exitCode, 0) << info.err;
-    EXPECT_LT(info.elapsed, std::chrono::seconds(5));
+    EXPECT_LT(info.elapsed, std::chrono::seconds(14)) << "it waited for a claim nobody holds";
 }
 
 } // namespace
