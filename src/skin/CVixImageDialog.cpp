@@ -41,6 +41,9 @@ CVixImageDialog::~CVixImageDialog() {
 void CVixImageDialog::SetBackgroundImage(const QImage& picture) {
     background_ = picture;
     setFixedSize(LayoutSize(picture));
+    // An opaque picture covers the whole dialog: Qt need not fill it with the palette first, a
+    // pass over every pixel of the window (four times as many at a scale of 2).
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
     update();
 }
 
