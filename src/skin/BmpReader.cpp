@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
 
 namespace torvik {
 
@@ -120,24 +120,28 @@ std::optional<QImage> ReadBmp24Rect(QFile& file, const Bmp24Layout& layout, cons
     if (picture.isNull()) {
         return std::nullopt;
     }
-    picture.fill(0);
     const QRect inside = rect.intersected(QRect(0, 0, layout.width, layout.height));
+    if (inside != rect) {
+        picture.fill(0);
+    }
     if (inside.isEmpty()) {
         return picture;
     }
     // The rows the rectangle spans lie together in the file: one read, then each row's part.
     const qint64 firstFileRow =
         layout.bottomUp ? layout.height - 1 - inside.bottom() : inside.top();
-    std::vector<uchar> band(static_cast<std::size_t>(inside.height() * layout.stride));
+    // Not zeroed first: the read fills all of it.
+    const auto bandBytes = static_cast<std::size_t>(inside.height() * layout.stride);
+    const std::unique_ptr<uchar[]> band = std::make_unique_for_overwrite<uchar[]>(bandBytes);
     const qint64 offset = layout.pixelOffset + firstFileRow * layout.stride;
-    if (file.handle() < 0 || ::pread(file.handle(), band.data(), band.size(), offset) !=
-                                 static_cast<ssize_t>(band.size())) {
+    if (file.handle() < 0 ||
+        ::pread(file.handle(), band.get(), bandBytes, offset) != static_cast<ssize_t>(bandBytes)) {
         return std::nullopt;
     }
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const int bandRow = layout.bottomUp ? inside.bottom() - y : y - inside.top();
         std::memcpy(picture.scanLine(y - rect.top()) + (inside.left() - rect.left()) * 3,
-                    band.data() + bandRow * layout.stride + inside.left() * 3,
+                    band.get() + bandRow * layout.stride + inside.left() * 3,
                     static_cast<std::size_t>(inside.width()) * 3);
     }
     return picture;

@@ -116,11 +116,15 @@ QString Skin::Folder() const {
     if (!folder_.isEmpty()) {
         return folder_;
     }
-    const QString besideProgram = ProgramFolderPath() + "/" + kSkinFolderName;
-    if (QDir(besideProgram).exists()) {
-        return besideProgram;
-    }
-    return QDir::cleanPath(ProgramFolderPath() + "/../share/torvik/" + kSkinFolderName);
+    // Looked up once: every cut asks, and the program's folder stays where it is.
+    static const QString installed = [] {
+        const QString besideProgram = ProgramFolderPath() + "/" + kSkinFolderName;
+        if (QDir(besideProgram).exists()) {
+            return besideProgram;
+        }
+        return QDir::cleanPath(ProgramFolderPath() + "/../share/torvik/" + kSkinFolderName);
+    }();
+    return installed;
 }
 
 void Skin::SetLoadFailureHandler(LoadFailureHandler handler) {
