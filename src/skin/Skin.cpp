@@ -387,6 +387,28 @@ std::optional<QImage> Skin::Cut(SkinFamily family, int state, int scale, const Q
     return rect.isNull() ? *sheet : AtRatio(SheetPart(*sheet, scaled), scale);
 }
 
+bool Skin::Cuttable(SkinFamily family, int state) {
+    if (!FamilyHasState(family, state)) {
+        return false;
+    }
+    const int scale = UsableScale(family, state, CutScale());
+    LoadedSheet& sheet = Slot(family, state, scale);
+    if (!sheet.cuttable) {
+        bool cuttable = false;
+        if (!sheet.tried && !sheet.preloading.valid()) {
+            QFile file(SheetPath(family, state, scale));
+            filesRead_.append(file.fileName());
+            cuttable = file.open(QIODevice::ReadOnly) && ReadBmp24Layout(file).has_value();
+        }
+        // Loaded already, or not a 24-bit BMP: Qt's readers tell whether it is a picture.
+        sheet.cuttable = cuttable || Sheet(family, state, scale) != nullptr;
+        if (!*sheet.cuttable) {
+            ReportFailure();
+        }
+    }
+    return *sheet.cuttable;
+}
+
 std::optional<QImage> Skin::CutFromFile(SkinFamily family, int state, int scale,
                                         const QRect& rect) {
     if (!openFile_ || openFile_->family != family || openFile_->state != state ||

@@ -132,6 +132,10 @@ public:
                                       int bottom);
     // The same for a control's rectangle.
     std::optional<QImage> SkinPicture(SkinFamily family, int state, const QRect& rect);
+    // Whether pictures can be cut from the family's sheet for the state, so a cut may wait until
+    // its picture is wanted: checked once per sheet, from its header where it is a 24-bit BMP.
+    // A sheet that cannot reports the load failure as a cut from it would.
+    bool Cuttable(SkinFamily family, int state);
     // The family's normal (or only) sheet itself; null when it did not load.
     const QImage* WholeSkin(SkinFamily family);
     // A copy of that sheet; nothing when it did not load.
@@ -146,8 +150,8 @@ public:
     // it came from in its text "torvik-skin-origin". Any other picture, and one at that scale
     // already, is returned as it is.
     QImage AtScale(const QImage& picture, int scale);
-    // The files whose pixels were read (or are being read by Preload), in order: what a screen
-    // made the skin load.
+    // The files whose pixels were read (or are being read by Preload) or checked for a later cut,
+    // in order: what a screen made the skin load.
     const QStringList& FilesRead() const { return filesRead_; }
 
     // Starts reading these sheets at the scale on a thread of their own, in this order; the first
@@ -173,7 +177,8 @@ private:
         bool tried = false;
         std::optional<QImage> image; // nothing when the file did not load
         std::future<std::optional<QImage>> preloading;
-        std::optional<bool> usable; // sharp sheets: checked at their first cut
+        std::optional<bool> usable;   // sharp sheets: checked at their first cut
+        std::optional<bool> cuttable; // checked by Cuttable
     };
     LoadedSheet& Slot(SkinFamily family, int state, int scale);
 

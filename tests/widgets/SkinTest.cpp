@@ -162,6 +162,54 @@ TEST_F(SkinFolder, MissingSheetReportsTheFailureOnceOnTheFirstCut) {
     EXPECT_EQ(failures, 1) << "reported once";
 }
 
+TEST_F(SkinFolder, AButtonsOtherStatesAreCutWhenFirstWantedAndAnUnusableSheetIsToldAtOnce) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int state;
+        const char* damage; // nullptr: the file is removed
+    };
+    const Case cases[] = {
+        {"missing", "Main_Over.bmp", SkinState::Hover, nullptr},
+        {"no picture", "Main_Down.bmp", SkinState::Pressed, "not a bitmap"},
+        {"truncated", "Main_Disable.bmp", SkinState::Disabled, "BM\x36\x04"},
+    };
+    for (const Case& c : cases) {
+        failures = 0;
+        Skin::Instance().Reset();
+        const QString path = QString::fromStdString(folder / c.file);
+        QFile::remove(path);
+        if (c.damage != nullptr) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.name;
+            file.write(c.damage);
+        }
+        CVixButton button(nullptr);
+        button.setGeometry(8, 4, 12, 6);
+        button.CutPicture(SkinFamily::Main, c.state);
+        EXPECT_EQ(failures, 1) << c.name << ": told before the picture is wanted";
+        EXPECT_FALSE(button.Pictures().hover || button.Pictures().pressed ||
+                     button.Pictures().disabled)
+            << c.name;
+        EXPECT_EQ(failures, 1) << c.name;
+    }
+
+    // A usable sheet is cut from only once the picture is wanted: a sheet changed in between
+    // gives its new pixels.
+    failures = 0;
+    Skin::Instance().Reset();
+    CVixButton button(nullptr);
+    button.setGeometry(8, 4, 12, 6);
+    button.CutPicture(SkinFamily::SensorPage, SkinState::Hover);
+    QImage changed(40, 20, QImage::Format_RGB32);
+    changed.fill(QColor::fromRgb(7, 8, 9));
+    ASSERT_TRUE(changed.save(QString::fromStdString(folder / "Sensor_Over.bmp"), "BMP"));
+    ASSERT_TRUE(button.Pictures().hover);
+    EXPECT_EQ(button.Pictures().hover->size(), QSize(12, 6));
+    EXPECT_EQ(button.Pictures().hover->pixelColor(0, 0), QColor::fromRgb(7, 8, 9));
+    EXPECT_EQ(failures, 0);
+}
+
 TEST_F(SkinFolder, FurtherPicturesByName) {
     QImage picture(3, 3, QImage::Format_RGB32);
     picture.fill(Qt::red);
