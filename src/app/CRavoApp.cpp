@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace torvik {
@@ -80,9 +81,10 @@ int CRavoApp::InitInstance(const ProgramOptions& options, SingleInstance& instan
         return 2;
     }
     const bool rendering = options.renderPagesFolder.has_value();
-    QTemporaryDir renderData;
+    // Made only for rendering: a folder made at each start costs a start its system calls.
+    std::optional<QTemporaryDir> renderData;
     if (rendering) {
-        qputenv("XDG_DATA_HOME", renderData.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", renderData.emplace().path().toLocal8Bit());
         // No one is there to close a message box.
         SetWarningHandler([](QWidget*, const QString& text) {
             std::cerr << "torvik: " << text.toStdString() << "\n";
