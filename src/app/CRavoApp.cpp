@@ -1,6 +1,7 @@
 #include "app/CRavoApp.h"
 
 #include "app/CRavoDlg.h"
+#include "app/MainWindowLayout.h"
 #include "app/PageRenderer.h"
 #include "app/StallProbe.h"
 #include "device/Clock.h"
@@ -17,10 +18,12 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QSessionManager>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 namespace torvik {
@@ -57,6 +60,8 @@ int CRavoApp::Run() {
     if (!options->renderPagesFolder && !instance.Claim(SingleInstance::LauncherToken())) {
         return 0;
     }
+    // The pages cover the middle of the window's picture: it is not kept (3 MiB at a scale of 2).
+    Skin::Instance().SetCoveredArea(SkinFamily::Main, kPageArea);
     // Another core reads the first paint's sheets while Qt starts up.
     Skin::Instance().Preload(CRavoDlg::kFirstPaintSheets, PictureScaleFromEnvironment());
     QApplication application(argc_, argv_);
@@ -76,9 +81,10 @@ int CRavoApp::InitInstance(const ProgramOptions& options, SingleInstance& instan
         return 2;
     }
     const bool rendering = options.renderPagesFolder.has_value();
-    QTemporaryDir renderData;
+    // Made only for rendering: a folder made at each start costs a start its system calls.
+    std::optional<QTemporaryDir> renderData;
     if (rendering) {
-        qputenv("XDG_DATA_HOME", renderData.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", renderData.emplace().path().toLocal8Bit());
         // No one is there to close a message box.
         SetWarningHandler([](QWidget*, const QString& text) {
             std::cerr << "torvik: " << text.toStdString() << "\n";
@@ -98,11 +104,14 @@ int CRavoApp::InitInstance(const ProgramOptions& options, SingleInstance& instan
     });
 
     // The first font asked for makes fontconfig read its configuration and list every font (about
-    // 10 ms), and the skin font is parsed when registered; both happen on another core while the
-    // window builds. The font database is thread-safe: the window's first font waits if need be.
+    // 10 ms), the skin font is parsed when registered, and the first text in the controls' face
+    // has fontconfig sort its fallbacks (1-2 ms); all happen on another core while the window
+    // builds. The font database is thread-safe and keeps the fallbacks: the window's first font
+    // waits if need be.
     const std::jthread fontList([] {
         QFontDatabase::families();
         LoadSkinFont();
+        QFontMetrics(SkinFont("Arial", 15)).horizontalAdvance(QChar(u'A'));
     });
 
     // Logging out, shutting down, `kill` and Ctrl+C end the program as "Exit" does, saving the

@@ -420,8 +420,9 @@ void CRavoDlg::AddPageKeys() {
 }
 
 void CRavoDlg::BuildLayout() {
-    if (std::optional<QImage> background = Skin::Instance().SkinCopy(SkinFamily::Main)) {
-        SetBackgroundImage(*background);
+    if (std::vector<SheetPiece> background = Skin::Instance().SheetPieces(SkinFamily::Main);
+        !background.empty()) {
+        SetBackgroundPieces(std::move(background));
     }
     for (int page = 0; page < kPageCount; ++page) {
         auto* button = AddControl<CVixButton>(this, kPageButtons[page].id, kPageButtons[page].rect);

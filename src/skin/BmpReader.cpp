@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
 
 namespace torvik {
 
@@ -120,25 +120,35 @@ std::optional<QImage> ReadBmp24Rect(QFile& file, const Bmp24Layout& layout, cons
     if (picture.isNull()) {
         return std::nullopt;
     }
-    picture.fill(0);
     const QRect inside = rect.intersected(QRect(0, 0, layout.width, layout.height));
+    if (inside != rect) {
+        picture.fill(0);
+    }
     if (inside.isEmpty()) {
         return picture;
     }
-    // The rows the rectangle spans lie together in the file: one read, then each row's part.
-    const qint64 firstFileRow =
-        layout.bottomUp ? layout.height - 1 - inside.bottom() : inside.top();
-    std::vector<uchar> band(static_cast<std::size_t>(inside.height() * layout.stride));
-    const qint64 offset = layout.pixelOffset + firstFileRow * layout.stride;
-    if (file.handle() < 0 || ::pread(file.handle(), band.data(), band.size(), offset) !=
-                                 static_cast<ssize_t>(band.size())) {
-        return std::nullopt;
-    }
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const int bandRow = layout.bottomUp ? inside.bottom() - y : y - inside.top();
-        std::memcpy(picture.scanLine(y - rect.top()) + (inside.left() - rect.left()) * 3,
-                    band.data() + bandRow * layout.stride + inside.left() * 3,
-                    static_cast<std::size_t>(inside.width()) * 3);
+    // The rows the rectangle spans lie together in the file: a read of a band of them at a time
+    // (a band, not all: a wide rectangle would hold its pixels twice), then each row's part. Not
+    // zeroed first: the read fills it.
+    const qint64 bandRows =
+        std::clamp<qint64>(kMappedWindowBytes / layout.stride, 1, inside.height());
+    const std::unique_ptr<uchar[]> band =
+        std::make_unique_for_overwrite<uchar[]>(static_cast<std::size_t>(bandRows * layout.stride));
+    for (int first = inside.top(); first <= inside.bottom(); first += int(bandRows)) {
+        const int last = std::min(inside.bottom(), first + int(bandRows) - 1);
+        const qint64 firstFileRow = layout.bottomUp ? layout.height - 1 - last : first;
+        const auto bytes = static_cast<std::size_t>((last - first + 1) * layout.stride);
+        const qint64 offset = layout.pixelOffset + firstFileRow * layout.stride;
+        if (file.handle() < 0 ||
+            ::pread(file.handle(), band.get(), bytes, offset) != static_cast<ssize_t>(bytes)) {
+            return std::nullopt;
+        }
+        for (int y = first; y <= last; ++y) {
+            const int bandRow = layout.bottomUp ? last - y : y - first;
+            std::memcpy(picture.scanLine(y - rect.top()) + (inside.left() - rect.left()) * 3,
+                        band.get() + bandRow * layout.stride + inside.left() * 3,
+                        static_cast<std::size_t>(inside.width()) * 3);
+        }
     }
     return picture;
 }

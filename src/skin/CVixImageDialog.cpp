@@ -40,7 +40,27 @@ CVixImageDialog::~CVixImageDialog() {
 
 void CVixImageDialog::SetBackgroundImage(const QImage& picture) {
     background_ = picture;
+    backgroundPieces_.clear();
     setFixedSize(LayoutSize(picture));
+    // An opaque picture covers the whole dialog: Qt need not fill it with the palette first, a
+    // pass over every pixel of the window (four times as many at a scale of 2).
+    setAttribute(Qt::WA_OpaquePaintEvent, !picture.hasAlphaChannel());
+    update();
+}
+
+void CVixImageDialog::SetBackgroundPieces(std::vector<SheetPiece> pieces) {
+    background_.reset();
+    backgroundPieces_ = std::move(pieces);
+    QRect around;
+    for (const SheetPiece& piece : backgroundPieces_) {
+        around |= QRect(piece.at, LayoutSize(piece.picture));
+    }
+    setFixedSize(around.size());
+    // The pieces and the children over the rest cover the whole dialog.
+    setAttribute(
+        Qt::WA_OpaquePaintEvent,
+        std::none_of(backgroundPieces_.begin(), backgroundPieces_.end(),
+                     [](const SheetPiece& piece) { return piece.picture.hasAlphaChannel(); }));
     update();
 }
 
@@ -155,13 +175,19 @@ bool CVixImageDialog::focusNextPrevChild(bool next) {
 }
 
 void CVixImageDialog::paintEvent(QPaintEvent* event) {
-    if (!background_) {
+    if (!background_ && backgroundPieces_.empty()) {
         QDialog::paintEvent(event);
         return;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), ForDevice(*background_, painter));
+    if (background_) {
+        painter.drawImage(rect(), ForDevice(*background_, painter));
+    }
+    for (const SheetPiece& piece : backgroundPieces_) {
+        painter.drawImage(QRect(piece.at, LayoutSize(piece.picture)),
+                          ForDevice(piece.picture, painter));
+    }
 }
 
 void CVixImageDialog::mousePressEvent(QMouseEvent* event) {

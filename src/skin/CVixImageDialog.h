@@ -1,12 +1,14 @@
 #pragma once
 
 #include "skin/ControlMessages.h"
+#include "skin/Skin.h"
 #include "skin/WindowDrag.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
 #include <optional>
+#include <vector>
 
 namespace torvik {
 
@@ -22,6 +24,9 @@ public:
     // the picture's size, then repaints.
     void SetBackgroundImage(const QImage& picture);
     const std::optional<QImage>& BackgroundImage() const { return background_; }
+    // The background as the pieces kept of a sheet (Skin::SheetPieces) whose covered area the
+    // dialog's children always hide; the dialog takes the size of the rectangle around them.
+    void SetBackgroundPieces(std::vector<SheetPiece> pieces);
 
     // Makes the dialog one of its owner's (the parent given when made): a captionless dialog
     // window over it, or, where windows cannot place themselves, a part of the owner's window.
@@ -58,6 +63,7 @@ protected:
 
 private:
     std::optional<QImage> background_;
+    std::vector<SheetPiece> backgroundPieces_;
     WindowDrag drag_;
     bool inside_ = false;
     QPointer<QWidget> shield_; // inside and run by exec(): the rest of the window takes no input

@@ -116,11 +116,15 @@ QString Skin::Folder() const {
     if (!folder_.isEmpty()) {
         return folder_;
     }
-    const QString besideProgram = ProgramFolderPath() + "/" + kSkinFolderName;
-    if (QDir(besideProgram).exists()) {
-        return besideProgram;
-    }
-    return QDir::cleanPath(ProgramFolderPath() + "/../share/torvik/" + kSkinFolderName);
+    // Looked up once: every cut asks, and the program's folder stays where it is.
+    static const QString installed = [] {
+        const QString besideProgram = ProgramFolderPath() + "/" + kSkinFolderName;
+        if (QDir(besideProgram).exists()) {
+            return besideProgram;
+        }
+        return QDir::cleanPath(ProgramFolderPath() + "/../share/torvik/" + kSkinFolderName);
+    }();
+    return installed;
 }
 
 void Skin::SetLoadFailureHandler(LoadFailureHandler handler) {
@@ -267,18 +271,77 @@ const QImage* Skin::Sheet(SkinFamily family, int state, int scale) {
     LoadedSheet& sheet = Slot(family, state, scale);
     if (!sheet.tried) {
         if (sheet.preloading.valid()) {
-            sheet.image = sheet.preloading.get();
+            sheet.pixels = sheet.preloading.get();
         } else {
             filesRead_.append(SheetPath(family, state, scale));
-            sheet.image = LoadImageFile(filesRead_.back());
+            sheet.pixels = ReadSheet(filesRead_.back(), CoveredArea(family, state), scale);
         }
-        if (sheet.image) {
-            sheet.image->setDevicePixelRatio(scale);
-            sheet.image->setText(kOriginKey, SheetOrigin(family, state, {}));
+        if (sheet.pixels.image) {
+            sheet.pixels.image->setDevicePixelRatio(scale);
+            sheet.pixels.image->setText(kOriginKey, SheetOrigin(family, state, {}));
+        }
+        for (SheetPiece& piece : sheet.pixels.pieces) {
+            piece.picture.setDevicePixelRatio(scale);
+            piece.picture.setText(
+                kOriginKey, SheetOrigin(family, state, {piece.at, LayoutSize(piece.picture)}));
         }
         sheet.tried = true;
     }
-    return sheet.image ? &*sheet.image : nullptr;
+    return sheet.pixels.image ? &*sheet.pixels.image : nullptr;
+}
+
+Skin::SheetPixels Skin::ReadSheet(const QString& path, const QRect& covered, int scale) {
+    if (covered.isEmpty()) {
+        return {LoadImageFile(path), {}};
+    }
+    QFile file(path);
+    std::optional<Bmp24Layout> layout;
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        layout = ReadBmp24Layout(file);
+    }
+    const QRect sheet =
+        layout ? QRect(0, 0, layout->width / scale, layout->height / scale) : QRect();
+    // Only a 24-bit BMP is read in pieces, around an area inside it; Qt's readers give the rest.
+    if (!sheet.contains(covered)) {
+        file.close();
+        return {LoadImageFile(path), {}};
+    }
+    const QRect around[] = {
+        {0, 0, sheet.width(), covered.top()},
+        {0, covered.bottom() + 1, sheet.width(), sheet.bottom() - covered.bottom()},
+        {0, covered.top(), covered.left(), covered.height()},
+        {covered.right() + 1, covered.top(), sheet.right() - covered.right(), covered.height()},
+    };
+    SheetPixels pixels;
+    for (const QRect& part : around) {
+        if (part.isEmpty()) {
+            continue;
+        }
+        std::optional<QImage> picture = ReadBmp24Rect(file, *layout, Scaled(part, scale));
+        if (!picture) {
+            return {};
+        }
+        pixels.pieces.push_back({part.topLeft(), std::move(*picture)});
+    }
+    return pixels;
+}
+
+void Skin::SetCoveredArea(SkinFamily family, const QRect& area) {
+    std::erase_if(coveredAreas_, [family](const std::pair<SkinFamily, QRect>& covered) {
+        return covered.first == family;
+    });
+    if (!area.isEmpty()) {
+        coveredAreas_.emplace_back(family, area);
+    }
+}
+
+QRect Skin::CoveredArea(SkinFamily family, int state) const {
+    for (const auto& [coveredFamily, area] : coveredAreas_) {
+        if (coveredFamily == family && state == SkinState::Normal) {
+            return area;
+        }
+    }
+    return {};
 }
 
 int Skin::CutScale() const {
@@ -309,7 +372,9 @@ int Skin::UsableScale(SkinFamily family, int state, int scale) {
 void Skin::Preload(std::span<const SkinSheet> sheets, int scale) {
     struct Read {
         QString path;
-        std::promise<std::optional<QImage>> image;
+        QRect covered;
+        int scale;
+        std::promise<SheetPixels> pixels;
     };
     std::vector<Read> reads;
     for (const SkinSheet& wanted : sheets) {
@@ -324,8 +389,10 @@ void Skin::Preload(std::span<const SkinSheet> sheets, int scale) {
         }
         Read& read = reads.emplace_back();
         read.path = SheetPath(wanted.family, wanted.state, usable);
+        read.covered = CoveredArea(wanted.family, wanted.state);
+        read.scale = usable;
         filesRead_.append(read.path);
-        sheet.preloading = read.image.get_future();
+        sheet.preloading = read.pixels.get_future();
     }
     // Qt takes the first thread that uses it (a QFile) for the program's main thread: that must be
     // this one, also when the reader starts before the application object exists.
@@ -333,7 +400,7 @@ void Skin::Preload(std::span<const SkinSheet> sheets, int scale) {
     // A reader still running from an earlier call is finished first.
     preloader_ = std::jthread([reads = std::move(reads)]() mutable {
         for (Read& read : reads) {
-            read.image.set_value(LoadImageFile(read.path));
+            read.pixels.set_value(ReadSheet(read.path, read.covered, read.scale));
         }
     });
 }
@@ -375,12 +442,49 @@ std::optional<QImage> Skin::Cut(SkinFamily family, int state, int scale, const Q
         }
     }
     // Loaded, or a file that cannot be cut from: loading it reports a file that is no picture.
-    const QImage* sheet = Sheet(family, state, scale);
-    if (sheet == nullptr) {
-        ReportFailure();
-        return std::nullopt;
+    if (const QImage* sheet = Sheet(family, state, scale)) {
+        return rect.isNull() ? *sheet : AtRatio(SheetPart(*sheet, scaled), scale);
     }
-    return rect.isNull() ? *sheet : AtRatio(SheetPart(*sheet, scaled), scale);
+    // Kept in pieces: a rectangle inside one is a part of it, any other is read from the file.
+    for (const SheetPiece& piece : loaded.pixels.pieces) {
+        const QRect inPiece = rect.translated(-piece.at);
+        if (!rect.isNull() && QRect(QPoint(), LayoutSize(piece.picture)).contains(inPiece)) {
+            return AtRatio(SheetPart(piece.picture, Scaled(inPiece, scale)), scale);
+        }
+    }
+    if (loaded.pixels.Loaded() && !rect.isNull()) {
+        if (std::optional<QImage> cut = CutFromFile(family, state, scale, scaled)) {
+            return AtRatio(std::move(*cut), scale);
+        }
+    }
+    ReportFailure();
+    return std::nullopt;
+}
+
+bool Skin::Cuttable(SkinFamily family, int state) {
+    if (!FamilyHasState(family, state)) {
+        return false;
+    }
+    const int scale = UsableScale(family, state, CutScale());
+    LoadedSheet& sheet = Slot(family, state, scale);
+    if (!sheet.cuttable) {
+        bool cuttable = false;
+        if (!sheet.tried && !sheet.preloading.valid()) {
+            QFile file(SheetPath(family, state, scale));
+            filesRead_.append(file.fileName());
+            cuttable = file.open(QIODevice::ReadOnly) && ReadBmp24Layout(file).has_value();
+        }
+        // Loaded already, or not a 24-bit BMP: Qt's readers tell whether it is a picture.
+        if (!cuttable) {
+            Sheet(family, state, scale);
+            cuttable = sheet.pixels.Loaded();
+        }
+        sheet.cuttable = cuttable;
+        if (!*sheet.cuttable) {
+            ReportFailure();
+        }
+    }
+    return *sheet.cuttable;
 }
 
 std::optional<QImage> Skin::CutFromFile(SkinFamily family, int state, int scale,
@@ -410,6 +514,14 @@ std::optional<QImage> Skin::SkinPicture(SkinFamily family, int state, const QRec
 const QImage* Skin::WholeSkin(SkinFamily family) {
     const int scale = UsableScale(family, SkinState::Normal, CutScale());
     return Sheet(family, SkinState::Normal, scale);
+}
+
+std::vector<SheetPiece> Skin::SheetPieces(SkinFamily family) {
+    const int scale = UsableScale(family, SkinState::Normal, CutScale());
+    if (const QImage* whole = Sheet(family, SkinState::Normal, scale)) {
+        return {{QPoint(), *whole}};
+    }
+    return Slot(family, SkinState::Normal, scale).pixels.pieces;
 }
 
 std::optional<QImage> Skin::SkinCopy(SkinFamily family) {

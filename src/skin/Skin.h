@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace torvik {
@@ -98,6 +100,12 @@ int PictureScaleFromEnvironment();
 // The file of a picture at a scale: "Main_Normal.bmp" at 2 is "Main_Normal@2x.bmp".
 QString ScaledFileName(const QString& fileName, int scale);
 
+// A part of a sheet: where it lies, in the skin's pixels, and its picture.
+struct SheetPiece {
+    QPoint at;
+    QImage picture;
+};
+
 // The skin, each sheet loaded once, when its whole picture is first wanted (a background, a copy,
 // a preload), and kept for the run. One per program: the windows and controls cut their pictures
 // from it wherever they are built. Pictures are cut straight from the file of a sheet not loaded
@@ -132,7 +140,18 @@ public:
                                       int bottom);
     // The same for a control's rectangle.
     std::optional<QImage> SkinPicture(SkinFamily family, int state, const QRect& rect);
-    // The family's normal (or only) sheet itself; null when it did not load.
+    // Whether pictures can be cut from the family's sheet for the state, so a cut may wait until
+    // its picture is wanted: checked once per sheet, from its header where it is a 24-bit BMP.
+    // A sheet that cannot reports the load failure as a cut from it would.
+    bool Cuttable(SkinFamily family, int state);
+    // The area of the family's normal sheet that its window always covers (the main window's
+    // page): its pixels are not kept, the sheet is kept as the pieces around it. Set before the
+    // sheet is first loaded.
+    void SetCoveredArea(SkinFamily family, const QRect& area);
+    // The family's normal sheet as the pieces kept of it: the whole sheet, or the pieces around
+    // its covered area. Empty when it did not load.
+    std::vector<SheetPiece> SheetPieces(SkinFamily family);
+    // The family's normal (or only) sheet itself; null when it did not load or is kept in pieces.
     const QImage* WholeSkin(SkinFamily family);
     // A copy of that sheet; nothing when it did not load.
     std::optional<QImage> SkinCopy(SkinFamily family);
@@ -146,8 +165,8 @@ public:
     // it came from in its text "torvik-skin-origin". Any other picture, and one at that scale
     // already, is returned as it is.
     QImage AtScale(const QImage& picture, int scale);
-    // The files whose pixels were read (or are being read by Preload), in order: what a screen
-    // made the skin load.
+    // The files whose pixels were read (or are being read by Preload) or checked for a later cut,
+    // in order: what a screen made the skin load.
     const QStringList& FilesRead() const { return filesRead_; }
 
     // Starts reading these sheets at the scale on a thread of their own, in this order; the first
@@ -169,11 +188,23 @@ private:
 
     QString folder_;
     bool failureReported_ = false;
+    std::vector<std::pair<SkinFamily, QRect>> coveredAreas_;
+    // A sheet's pixels: the whole picture, or the pieces around its covered area; neither when
+    // the file did not load.
+    struct SheetPixels {
+        std::optional<QImage> image;
+        std::vector<SheetPiece> pieces; // at the sheet's scale, `at` in the skin's pixels
+        bool Loaded() const { return image || !pieces.empty(); }
+    };
+    static SheetPixels ReadSheet(const QString& path, const QRect& covered, int scale);
+    QRect CoveredArea(SkinFamily family, int state) const;
+
     struct LoadedSheet {
         bool tried = false;
-        std::optional<QImage> image; // nothing when the file did not load
-        std::future<std::optional<QImage>> preloading;
-        std::optional<bool> usable; // sharp sheets: checked at their first cut
+        SheetPixels pixels;
+        std::future<SheetPixels> preloading;
+        std::optional<bool> usable;   // sharp sheets: checked at their first cut
+        std::optional<bool> cuttable; // checked by Cuttable
     };
     LoadedSheet& Slot(SkinFamily family, int state, int scale);
 

@@ -162,6 +162,100 @@ TEST_F(SkinFolder, MissingSheetReportsTheFailureOnceOnTheFirstCut) {
     EXPECT_EQ(failures, 1) << "reported once";
 }
 
+TEST_F(SkinFolder, AButtonsOtherStatesAreCutWhenFirstWantedAndAnUnusableSheetIsToldAtOnce) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int state;
+        const char* damage; // nullptr: the file is removed
+    };
+    const Case cases[] = {
+        {"missing", "Main_Over.bmp", SkinState::Hover, nullptr},
+        {"no picture", "Main_Down.bmp", SkinState::Pressed, "not a bitmap"},
+        {"truncated", "Main_Disable.bmp", SkinState::Disabled, "BM\x36\x04"},
+    };
+    for (const Case& c : cases) {
+        failures = 0;
+        Skin::Instance().Reset();
+        const QString path = QString::fromStdString(folder / c.file);
+        QFile::remove(path);
+        if (c.damage != nullptr) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << c.name;
+            file.write(c.damage);
+        }
+        CVixButton button(nullptr);
+        button.setGeometry(8, 4, 12, 6);
+        button.CutPicture(SkinFamily::Main, c.state);
+        EXPECT_EQ(failures, 1) << c.name << ": told before the picture is wanted";
+        EXPECT_FALSE(button.Pictures().hover || button.Pictures().pressed ||
+                     button.Pictures().disabled)
+            << c.name;
+        EXPECT_EQ(failures, 1) << c.name;
+    }
+
+    // A usable sheet is cut from only once the picture is wanted: a sheet changed in between
+    // gives its new pixels.
+    failures = 0;
+    Skin::Instance().Reset();
+    CVixButton button(nullptr);
+    button.setGeometry(8, 4, 12, 6);
+    button.CutPicture(SkinFamily::SensorPage, SkinState::Hover);
+    QImage changed(40, 20, QImage::Format_RGB32);
+    changed.fill(QColor::fromRgb(7, 8, 9));
+    ASSERT_TRUE(changed.save(QString::fromStdString(folder / "Sensor_Over.bmp"), "BMP"));
+    ASSERT_TRUE(button.Pictures().hover);
+    EXPECT_EQ(button.Pictures().hover->size(), QSize(12, 6));
+    EXPECT_EQ(button.Pictures().hover->pixelColor(0, 0), QColor::fromRgb(7, 8, 9));
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(SkinFolder, ASheetWithACoveredAreaKeepsThePiecesAroundItAndCutsAsTheWholeSheet) {
+    // The whole sheet's cuts, before the covered area is set.
+    const QRect rects[] = {{8, 4, 12, 6}, {0, 0, 40, 3},  {0, 17, 40, 3},
+                           {0, 3, 5, 14}, {35, 3, 5, 14}, {4, 2, 10, 10}};
+    std::vector<QImage> whole;
+    for (const QRect& rect : rects) {
+        whole.push_back(Skin::Instance().SkinPicture(SkinFamily::Main, 0, rect).value());
+    }
+    const QImage sheet = Skin::Instance().SkinCopy(SkinFamily::Main).value();
+    for (const bool preloaded : {false, true}) {
+        Skin::Instance().Reset();
+        Skin::Instance().SetCoveredArea(SkinFamily::Main, QRect(5, 3, 30, 14));
+        if (preloaded) {
+            const SkinSheet main[] = {{SkinFamily::Main, SkinState::Normal}};
+            Skin::Instance().Preload(main);
+        }
+        std::vector<SheetPiece> pieces = Skin::Instance().SheetPieces(SkinFamily::Main);
+        Skin::Instance().SetCoveredArea(SkinFamily::Main, QRect());
+        ASSERT_EQ(pieces.size(), 4u) << preloaded;
+        int kept = 0;
+        for (const SheetPiece& piece : pieces) {
+            EXPECT_EQ(piece.picture, sheet.copy(QRect(piece.at, piece.picture.size())))
+                << preloaded << " piece at " << piece.at.x() << "," << piece.at.y();
+            kept += piece.picture.width() * piece.picture.height();
+        }
+        EXPECT_EQ(kept, 40 * 20 - 30 * 14) << preloaded << ": the covered area is not kept";
+        EXPECT_EQ(Skin::Instance().WholeSkin(SkinFamily::Main), nullptr) << preloaded;
+        // Inside a piece, across pieces, and into the covered area.
+        for (std::size_t i = 0; i < std::size(rects); ++i) {
+            EXPECT_EQ(Skin::Instance().SkinPicture(SkinFamily::Main, 0, rects[i]), whole[i])
+                << preloaded << " rectangle " << i;
+        }
+
+        CVixImageDialog window;
+        window.SetBackgroundPieces(std::move(pieces));
+        EXPECT_EQ(window.size(), QSize(40, 20)) << preloaded;
+        const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (const QPoint at : {QPoint(0, 0), QPoint(2, 2), QPoint(39, 19), QPoint(4, 10),
+                                QPoint(36, 10), QPoint(20, 1)}) {
+            EXPECT_EQ(shot.pixel(at), sheet.pixel(at))
+                << preloaded << " " << at.x() << "," << at.y();
+        }
+        EXPECT_EQ(failures, 0) << preloaded;
+    }
+}
+
 TEST_F(SkinFolder, FurtherPicturesByName) {
     QImage picture(3, 3, QImage::Format_RGB32);
     picture.fill(Qt::red);

@@ -93,6 +93,9 @@ void SkinnedButton::keyPressEvent(QKeyEvent* event) {
 
 void SkinnedButton::StorePictures(std::optional<QImage> normal, std::optional<QImage> hover,
                                   std::optional<QImage> pressed, std::optional<QImage> disabled) {
+    for (std::optional<LaterCut>& cut : laterCuts_) {
+        cut.reset();
+    }
     pictures_.normal = Normalised(std::move(normal));
     pictures_.hover = Normalised(std::move(hover));
     pictures_.pressed = Normalised(std::move(pressed));
@@ -100,17 +103,41 @@ void SkinnedButton::StorePictures(std::optional<QImage> normal, std::optional<QI
     update();
 }
 
+void SkinnedButton::CutNow(int state) const {
+    std::optional<QImage>* byState[] = {&pictures_.normal, &pictures_.hover, &pictures_.pressed,
+                                        &pictures_.disabled};
+    if (const std::optional<LaterCut> cut = std::exchange(laterCuts_[state], std::nullopt)) {
+        *byState[state] = Normalised(Skin::Instance().SkinPicture(cut->family, state, cut->rect));
+    }
+}
+
+const ButtonPictures& SkinnedButton::Pictures() const {
+    for (int state = SkinState::Normal; state <= SkinState::Disabled; ++state) {
+        CutNow(state);
+    }
+    return pictures_;
+}
+
 void SkinnedButton::SetPicture(int state, std::optional<QImage> picture) {
     std::optional<QImage>* byState[] = {&pictures_.normal, &pictures_.hover, &pictures_.pressed,
                                         &pictures_.disabled};
     if (state >= 0 && state < int(std::size(byState))) {
+        laterCuts_[state].reset();
         *byState[state] = Normalised(std::move(picture));
         update();
     }
 }
 
 void SkinnedButton::CutPicture(SkinFamily family, int state) {
-    SetPicture(state, Skin::Instance().SkinPicture(family, state, geometry()));
+    if (state == SkinState::Normal) {
+        SetPicture(state, Skin::Instance().SkinPicture(family, state, geometry()));
+    } else if (state > SkinState::Normal && state < int(std::size(laterCuts_))) {
+        // A sheet that cannot be cut from is told now, as the cut itself would have.
+        SetPicture(state, std::nullopt);
+        if (Skin::Instance().Cuttable(family, state)) {
+            laterCuts_[state] = LaterCut{family, geometry()};
+        }
+    }
 }
 
 void SkinnedButton::SetVisualState(int visualState, bool mouseDown) {
@@ -123,6 +150,15 @@ void SkinnedButton::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Only the pictures this paint may choose from are cut.
+    if (!isEnabled()) {
+        CutNow(SkinState::Disabled);
+    }
+    if (ShowsSelected()) {
+        CutNow(SkinState::Pressed);
+    }
+    // The visual states are the first three skin states.
+    CutNow(visualState_);
     if (const QImage* picture =
             ChooseButtonPicture(pictures_, !isEnabled(), ShowsSelected(), visualState_)) {
         painter.drawImage(rect(), ForDevice(*picture, painter));

@@ -8,6 +8,7 @@
 #include <QRgb>
 #include <QWidget>
 #include <optional>
+#include <utility>
 
 namespace torvik {
 
@@ -54,11 +55,14 @@ public:
     int VisualState() const { return visualState_; }
     bool MouseDown() const { return mouseDown_; }
     bool Tracking() const { return tracking_; }
-    const ButtonPictures& Pictures() const { return pictures_; }
+    // The pictures, each cut by now.
+    const ButtonPictures& Pictures() const;
     // Replaces the picture of one state (SkinState::Normal .. Disabled).
     void SetPicture(int state, std::optional<QImage> picture);
     // The control's own rectangle (its place in its window) cut from a state's sheet of the
-    // family; a state the family lacks leaves the picture missing.
+    // family; a state the family lacks leaves the picture missing. The normal picture is cut at
+    // once; the others when first drawn or asked for, since most are never seen (a cut at 2x
+    // holds four times the pixels): only the sheet is checked now.
     void CutPicture(SkinFamily family, int state);
 
 protected:
@@ -93,7 +97,16 @@ private:
     void StartTracking(bool leftButtonHeld);
     void StopTracking();
 
-    ButtonPictures pictures_;
+    // A cut put off until its picture is wanted: where it comes from.
+    struct LaterCut {
+        SkinFamily family;
+        QRect rect;
+    };
+    // Makes a put-off cut of the state (SkinState) now.
+    void CutNow(int state) const;
+
+    mutable ButtonPictures pictures_;
+    mutable std::optional<LaterCut> laterCuts_[4]; // by state
     int visualState_ = ButtonState::Normal;
     bool mouseDown_ = false;
     bool tracking_ = false;
