@@ -1,6 +1,6 @@
 #include "app/dbus/ConfigService.h"
 
-#include "app/dbus/Config1Introspection.h"
+#include "app/dbus/InterfaceXml.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -150,7 +150,7 @@ void ConfigService::Changed(const QString& name) {
 
 QString ConfigService::introspect(const QString&) const {
     // The interface as the file in the tree describes it; Qt adds the standard ones.
-    const QString text = QString::fromUtf8(kConfig1Introspection);
+    const QString text = QString::fromUtf8(kInterfaceXml);
     const qsizetype begin = text.indexOf(QLatin1String("<interface"));
     const QLatin1String end("</interface>");
     return text.mid(begin, text.lastIndexOf(end) + end.size() - begin);
